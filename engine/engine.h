@@ -1,0 +1,236 @@
+// The engine: loaded scenes, the frame loop, and the services (systems) that
+// modules plug in. One Engine::Tick does, in order:
+//   1. time            2. platform events     3. main-thread queue
+//   4. onStart         5. physics fixed steps 6. onFrame
+//   7. routines, then delayed calls           8. tweens
+//   9. delayed observable deliveries          10. onLateFrame
+//   11. end-of-frame waits, deferred destroys, end-of-frame systems (prefs)
+//   12. rendering
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/inject/injector.h"
+#include "engine/math/math.h"
+#include "engine/random/random.h"
+#include "engine/scene/scene.h"
+#include "engine/time/clock.h"
+#include "engine/time/time.h"
+
+namespace engine {
+
+// What the platform reports between frames.
+struct PlatformEvent {
+  enum class Kind { PointerDown, PointerUp, Tap, Back, AppPause, AppFocus, Quit };
+  Kind kind = Kind::Tap;
+  Vector2 position{};  // screen pixels, origin bottom-left
+  int fingerId = 0;
+  bool flag = false;  // paused / focused
+};
+
+// A service plugged into the frame loop. Each hook runs at its step.
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void OnPlatformEvent(const PlatformEvent&) {}
+  virtual void OnBeforeFixedSteps() {}
+  virtual void OnFixedStep(float /*dt*/) {}
+  virtual void OnAfterFixedSteps() {}
+  virtual void OnTweens() {}
+  virtual void OnEndOfFrame() {}
+  virtual void OnRender() {}
+  virtual void OnAppPause(bool /*paused*/) {}
+  virtual void OnAppQuit() {}
+  virtual void OnSceneUnloaded(Scene*) {}
+};
+
+struct EngineConfig {
+  std::string dataDir;  // "" keeps nothing on disk
+  uint64_t seed = 1;
+  bool headless = true;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine the static facades (Time, Random, Prefs, ...) talk to: the most
+  // recently constructed one still alive.
+  static Engine& Current();
+  static bool HasCurrent();
+
+  const EngineConfig& config() const { return config_; }
+
+  void Tick(float realSeconds);
+  bool quitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+
+  // Scenes
+  Scene* CreateScene(std::string name);
+  void UnloadScene(Scene* scene);
+  size_t sceneCount() const { return scenes_.size(); }
+  Scene* scene(size_t i) const { return i < scenes_.size() ? scenes_[i].get() : nullptr; }
+  Injector& projectInjector() { return projectInjector_; }
+
+  // Systems, found by type.
+  template <class T>
+  T* Add(std::unique_ptr<T> system) {
+    T* raw = system.get();
+    systems_.push_back({std::type_index(typeid(T)), std::move(system)});
+    return raw;
+  }
+  template <class T>
+  T* Get() const {
+    for (const auto& s : systems_)
+      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+    return nullptr;
+  }
+
+  // Platform events are queued and handled at step 2 of the next tick.
+  void PushEvent(const PlatformEvent& e);
+  // Thread-safe: runs fn on the main thread at step 3.
+  void Post(std::function<void()> fn);
+
+  TimeState& timeState() { return time_; }
+  RandomGenerator& random() { return random_; }
+  Clock& clock() { return *clock_; }
+  void SetClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
+
+  // Deliveries of delayed observables (step 9).
+  void ScheduleAfterFrames(int frames, std::function<void()> fn);
+  void ScheduleAfterSeconds(float seconds, std::function<void()> fn);
+
+  struct Stats {
+    size_t frameComponents = 0;
+    size_t routines = 0;
+    size_t invokes = 0;
+  };
+  Stats stats() const;
+
+ private:
+  friend class Scene;
+  friend class Component;
+  friend class SceneObject;
+  friend struct detail::WaitAwaiter;
+  friend class Routine;
+
+  struct SystemSlot {
+    std::type_index type;
+    std::unique_ptr<System> system;
+  };
+  struct Invocation {
+    Component* owner;
+    std::string name;
+    double due;
+    std::function<void()> fn;
+    bool alive;
+  };
+  struct Delivery {
+    int64_t dueFrame;  // -1: by time
+    double dueTime;
+    std::function<void()> fn;
+  };
+
+  // Frame list membership (started, enabled components).
+  void AddToFrameList(Component* c);
+  void RemoveFromFrameList(Component* c);
+  void QueueStart(Component* c);
+  void CompactFrameList();
+
+  // Routines
+  RoutineHandle StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(Component* owner, RoutineHandle h);
+  void StopRoutinesOf(Component* owner);
+  bool IsRoutineRunning(RoutineHandle h) const;
+  void ResumeRoutines(detail::WaitKind phase);
+  void ResumeEntry(detail::RoutineEntry* e);
+  void FreeEntry(size_t index);
+
+  // Invokes
+  void AddInvoke(Component* owner, std::string_view name, float delay, std::function<void()> fn);
+  bool HasInvoke(const Component* owner, std::string_view name) const;
+  void CancelInvokes(Component* owner, std::string_view name, bool all);
+  void RunInvokes();
+
+  void QueueDestroy(SceneObject* o);
+  void QueueDestroy(Component* c);
+  void RunDestroys();
+  void RunDeliveries();
+  void DispatchAppPause(bool paused);
+  void DispatchAppFocus(bool focused);
+  void DispatchAppQuit();
+  template <class F>
+  void ForEachComponent(F&& f);
+
+  EngineConfig config_;
+  Engine* previousCurrent_ = nullptr;
+  TimeState time_;
+  RandomGenerator random_;
+  std::unique_ptr<Clock> clock_;
+  Injector projectInjector_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  std::vector<SystemSlot> systems_;
+  bool quitRequested_ = false;
+
+  std::vector<PlatformEvent> events_;
+  std::vector<PlatformEvent> eventsInFlight_;
+  std::mutex postMutex_;
+  std::vector<std::function<void()>> posted_;
+  std::vector<std::function<void()>> postedInFlight_;
+
+  std::vector<Component*> pendingStarts_;
+  std::vector<Component*> frameList_;
+  bool frameListDirty_ = false;
+  int walkDepth_ = 0;
+
+  std::vector<std::unique_ptr<detail::RoutineEntry>> routines_;
+  uint64_t nextRoutineId_ = 1;
+  bool routinesDirty_ = false;
+
+  std::vector<Invocation> invokes_;
+  bool invokesDirty_ = false;
+
+  std::vector<Delivery> deliveries_;
+  std::vector<Delivery> deliveriesDue_;
+
+  std::vector<Ref<SceneObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  float fixedAccumulator_ = 0;
+};
+
+namespace detail {
+struct RoutineEntry {
+  uint64_t id = 0;
+  Component* owner = nullptr;
+  Routine::Handle top;
+  coro::coroutine_handle<> leaf;  // the innermost running routine
+  WaitKind wait = WaitKind::None;
+  double until = 0;
+  int64_t waitFrame = 0;
+  std::function<bool()> pred;
+  bool done = false;
+  bool stopped = false;
+  bool running = false;
+};
+}  // namespace detail
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) {
+  Engine& e = Engine::Current();
+  for (size_t i = 0; i < e.sceneCount(); ++i) {
+    auto all = e.scene(i)->AllComponents<T>(includeInactive);
+    if (!all.empty()) return all.front();
+  }
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// Process-wide log. Lines come from any thread (one mutex), go to stderr and,
+// once a data folder is known, to quorl.log there. Tests read them back.
+#pragma once
+
+#include <fmt/format.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+class Log {
+ public:
+  static void Write(LogLevel level, std::string_view line);
+  static void Debug(std::string_view line) { Write(LogLevel::Debug, line); }
+  static void Info(std::string_view line) { Write(LogLevel::Info, line); }
+  static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
+  static void Error(std::string_view line) { Write(LogLevel::Error, line); }
+
+  template <class... A>
+  static void Infof(fmt::format_string<A...> f, A&&... a) {
+    Info(fmt::format(f, std::forward<A>(a)...));
+  }
+  template <class... A>
+  static void Warningf(fmt::format_string<A...> f, A&&... a) {
+    Warning(fmt::format(f, std::forward<A>(a)...));
+  }
+  template <class... A>
+  static void Errorf(fmt::format_string<A...> f, A&&... a) {
+    Error(fmt::format(f, std::forward<A>(a)...));
+  }
+
+  // Appends every following line to this file ("" closes it).
+  static void SetFile(const std::string& path);
+  // Lines below this level are not written to stderr (they are still kept).
+  static void SetStderrLevel(LogLevel level);
+
+  // Lines kept in memory for tests and the headless summary (the last 4096).
+  static std::vector<std::string> Lines();
+  static bool Contains(std::string_view fragment);
+  static void ClearLines();
+};
+
+}  // namespace engine
