@@ -1,0 +1,434 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+
+#include "engine/log/log.h"
+
+namespace engine {
+
+static Engine* gCurrent = nullptr;
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), random_(config_.seed), clock_(std::make_unique<SystemClock>()) {
+  previousCurrent_ = gCurrent;
+  gCurrent = this;
+}
+
+Engine::~Engine() {
+  // Scenes first: their components may still talk to systems while they go.
+  while (!scenes_.empty()) UnloadScene(scenes_.back().get());
+  for (auto& r : routines_)
+    if (r->top && !r->done) r->top.destroy();
+  routines_.clear();
+  invokes_.clear();
+  deliveries_.clear();
+  while (!systems_.empty()) systems_.pop_back();
+  gCurrent = previousCurrent_;
+}
+
+Engine& Engine::Current() { return *gCurrent; }
+bool Engine::HasCurrent() { return gCurrent != nullptr; }
+
+Scene* Engine::CreateScene(std::string name) {
+  scenes_.push_back(std::make_unique<Scene>(this, std::move(name)));
+  return scenes_.back().get();
+}
+
+void Engine::UnloadScene(Scene* scene) {
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; });
+  if (it == scenes_.end()) return;
+  while (scene->rootCount() > 0) scene->DestroyNow(scene->root(scene->rootCount() - 1));
+  for (auto& s : systems_) s.system->OnSceneUnloaded(scene);
+  CompactFrameList();
+  scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; }));
+}
+
+void Engine::PushEvent(const PlatformEvent& e) {
+  std::lock_guard lock(postMutex_);
+  events_.push_back(e);
+}
+
+void Engine::Post(std::function<void()> fn) {
+  std::lock_guard lock(postMutex_);
+  posted_.push_back(std::move(fn));
+}
+
+// ---- frame list ----
+
+void Engine::AddToFrameList(Component* c) {
+  if (c->frameIndex_ >= 0) return;
+  c->frameIndex_ = static_cast<int>(frameList_.size());
+  frameList_.push_back(c);
+}
+
+void Engine::RemoveFromFrameList(Component* c) {
+  if (c->frameIndex_ < 0) return;
+  frameList_[static_cast<size_t>(c->frameIndex_)] = nullptr;
+  c->frameIndex_ = -1;
+  frameListDirty_ = true;
+  if (walkDepth_ == 0) CompactFrameList();
+}
+
+void Engine::QueueStart(Component* c) {
+  if (c->startQueued_) return;
+  c->startQueued_ = true;
+  pendingStarts_.push_back(c);
+}
+
+void Engine::CompactFrameList() {
+  if (!frameListDirty_ || walkDepth_ > 0) return;
+  size_t w = 0;
+  for (size_t r = 0; r < frameList_.size(); ++r) {
+    if (Component* c = frameList_[r]) {
+      c->frameIndex_ = static_cast<int>(w);
+      frameList_[w++] = c;
+    }
+  }
+  frameList_.resize(w);
+  frameListDirty_ = false;
+}
+
+// ---- routines ----
+
+RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
+  if (!routine.valid()) return {};
+  auto entry = std::make_unique<detail::RoutineEntry>();
+  entry->id = nextRoutineId_++;
+  entry->owner = owner;
+  entry->top = routine.release();
+  entry->leaf = entry->top;
+  entry->top.promise().entry = entry.get();
+  detail::RoutineEntry* raw = entry.get();
+  routines_.push_back(std::move(entry));
+  ++owner->routineCount_;
+  RoutineHandle h{raw->id};
+  ResumeEntry(raw);  // the first step runs at once
+  return h;
+}
+
+void Engine::ResumeEntry(detail::RoutineEntry* e) {
+  e->wait = detail::WaitKind::None;
+  e->pred = nullptr;
+  e->running = true;
+  e->leaf.resume();
+  e->running = false;
+  if (e->done || e->stopped) {
+    e->top.destroy();
+    e->top = {};
+    e->done = true;
+    if (e->owner) --e->owner->routineCount_;
+    e->owner = nullptr;
+    routinesDirty_ = true;
+  }
+}
+
+void Engine::StopRoutine(Component* owner, RoutineHandle h) {
+  for (auto& e : routines_) {
+    if (e->id != h.id || e->owner != owner || e->done) continue;
+    if (e->running) {
+      e->stopped = true;  // torn down when it next suspends
+    } else {
+      e->top.destroy();
+      e->top = {};
+      e->done = true;
+      --owner->routineCount_;
+      e->owner = nullptr;
+      routinesDirty_ = true;
+    }
+    return;
+  }
+}
+
+void Engine::StopRoutinesOf(Component* owner) {
+  for (auto& e : routines_)
+    if (e->owner == owner && !e->done && !e->stopped) StopRoutine(owner, RoutineHandle{e->id});
+}
+
+bool Engine::IsRoutineRunning(RoutineHandle h) const {
+  for (const auto& e : routines_)
+    if (e->id == h.id) return !e->done && !e->stopped;
+  return false;
+}
+
+void Engine::ResumeRoutines(detail::WaitKind phase) {
+  const size_t n = routines_.size();
+  const int64_t frame = time_.frameCount;
+  for (size_t i = 0; i < n; ++i) {
+    detail::RoutineEntry* e = routines_[i].get();
+    if (e->done || e->stopped || e->running) continue;
+    bool due = false;
+    switch (e->wait) {
+      case detail::WaitKind::Frame:
+        due = phase == detail::WaitKind::Frame && frame > e->waitFrame;
+        break;
+      case detail::WaitKind::ScaledSeconds:
+        due = phase == detail::WaitKind::Frame && frame > e->waitFrame && time_.time >= e->until - 1e-9;
+        break;
+      case detail::WaitKind::RealSeconds:
+        due = phase == detail::WaitKind::Frame && frame > e->waitFrame &&
+              time_.realtimeSinceStartup >= e->until - 1e-9;
+        break;
+      case detail::WaitKind::Until:
+        due = phase == detail::WaitKind::Frame && frame > e->waitFrame && (!e->pred || e->pred());
+        break;
+      case detail::WaitKind::EndOfFrame:
+        due = phase == detail::WaitKind::EndOfFrame;
+        break;
+      case detail::WaitKind::FixedStep:
+        due = phase == detail::WaitKind::FixedStep;
+        break;
+      case detail::WaitKind::None:
+        break;
+    }
+    if (due) ResumeEntry(e);
+  }
+  if (routinesDirty_) {
+    routinesDirty_ = false;
+    std::erase_if(routines_, [](const auto& e) { return e->done && !e->running; });
+  }
+}
+
+// ---- invokes ----
+
+void Engine::AddInvoke(Component* owner, std::string_view name, float delay, std::function<void()> fn) {
+  invokes_.push_back({owner, std::string(name), time_.time + std::max(0.0f, delay), std::move(fn), true});
+  ++owner->invokeCount_;
+}
+
+bool Engine::HasInvoke(const Component* owner, std::string_view name) const {
+  for (const auto& i : invokes_)
+    if (i.alive && i.owner == owner && i.name == name) return true;
+  return false;
+}
+
+void Engine::CancelInvokes(Component* owner, std::string_view name, bool all) {
+  for (auto& i : invokes_) {
+    if (!i.alive || i.owner != owner || (!all && i.name != name)) continue;
+    i.alive = false;
+    i.fn = nullptr;
+    --owner->invokeCount_;
+    invokesDirty_ = true;
+  }
+}
+
+void Engine::RunInvokes() {
+  const size_t n = invokes_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (!invokes_[i].alive || time_.time < invokes_[i].due - 1e-9) continue;
+    auto fn = std::move(invokes_[i].fn);
+    invokes_[i].alive = false;
+    --invokes_[i].owner->invokeCount_;
+    invokesDirty_ = true;
+    if (fn) fn();  // may add invokes: the vector can grow, `i` stays valid
+  }
+  if (invokesDirty_) {
+    invokesDirty_ = false;
+    std::erase_if(invokes_, [](const Invocation& i) { return !i.alive; });
+  }
+}
+
+// ---- delayed deliveries ----
+
+void Engine::ScheduleAfterFrames(int frames, std::function<void()> fn) {
+  deliveries_.push_back({time_.frameCount + std::max(1, frames), 0, std::move(fn)});
+}
+
+void Engine::ScheduleAfterSeconds(float seconds, std::function<void()> fn) {
+  deliveries_.push_back({-1, time_.time + std::max(0.0f, seconds), std::move(fn)});
+}
+
+void Engine::RunDeliveries() {
+  if (deliveries_.empty()) return;
+  deliveriesDue_.clear();
+  size_t w = 0;
+  for (size_t r = 0; r < deliveries_.size(); ++r) {
+    Delivery& d = deliveries_[r];
+    bool due = d.dueFrame >= 0 ? time_.frameCount >= d.dueFrame : time_.time >= d.dueTime - 1e-9;
+    if (due) {
+      deliveriesDue_.push_back(std::move(d));
+    } else {
+      if (w != r) deliveries_[w] = std::move(d);
+      ++w;
+    }
+  }
+  deliveries_.resize(w);
+  // Moved out first: a delivery may schedule more.
+  for (auto& d : deliveriesDue_) d.fn();
+  deliveriesDue_.clear();
+}
+
+// ---- destroy ----
+
+void Engine::QueueDestroy(SceneObject* o) { destroyObjects_.emplace_back(o); }
+void Engine::QueueDestroy(Component* c) { destroyComponents_.emplace_back(c); }
+
+void Engine::RunDestroys() {
+  // Destroying may queue more destroys (onDestroy of one destroys another).
+  for (int round = 0; round < 8 && (!destroyComponents_.empty() || !destroyObjects_.empty()); ++round) {
+    auto comps = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (auto& ref : comps) {
+      Component* c = ref.get();
+      if (!c || c->destroyed_) continue;
+      SceneObject* o = c->owner_;
+      o->scene()->DestroyComponentNow(c);
+      auto& list = o->components_;
+      for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == c) {
+          list.erase(it);
+          break;
+        }
+    }
+    auto objs = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (auto& ref : objs)
+      if (SceneObject* o = ref.get(); o && !o->destroyed_) o->scene()->DestroyNow(o);
+  }
+  CompactFrameList();
+}
+
+// ---- app events ----
+
+template <class F>
+void Engine::ForEachComponent(F&& f) {
+  std::vector<Component*> all;
+  for (auto& s : scenes_)
+    for (auto* c : s->AllComponents<Component>(false)) all.push_back(c);
+  for (Component* c : all)
+    if (c->created_ && !c->destroyed_ && c->isActiveAndEnabled()) f(c);
+}
+
+void Engine::DispatchAppPause(bool paused) {
+  ForEachComponent([paused](Component* c) { c->onAppPause(paused); });
+  for (auto& s : systems_) s.system->OnAppPause(paused);
+}
+
+void Engine::DispatchAppFocus(bool focused) {
+  ForEachComponent([focused](Component* c) { c->onAppFocus(focused); });
+}
+
+void Engine::DispatchAppQuit() {
+  ForEachComponent([](Component* c) { c->onAppQuit(); });
+  for (auto& s : systems_) s.system->OnAppQuit();
+  quitRequested_ = true;
+}
+
+Engine::Stats Engine::stats() const {
+  Stats s;
+  for (Component* c : frameList_)
+    if (c) ++s.frameComponents;
+  s.routines = routines_.size();
+  s.invokes = invokes_.size();
+  return s;
+}
+
+// ---- the frame ----
+
+void Engine::Tick(float realSeconds) {
+  Engine* saved = gCurrent;
+  gCurrent = this;
+
+  // 1. Time
+  if (!(realSeconds >= 0)) realSeconds = 0;  // also catches NaN
+  const float unscaled = std::min(realSeconds, Time::kMaxDeltaTime);
+  time_.realtimeSinceStartup += realSeconds;
+  time_.unscaledDeltaTime = unscaled;
+  time_.deltaTime = unscaled * time_.timeScale();
+  time_.unscaledTime += unscaled;
+  time_.time += time_.deltaTime;
+  ++time_.frameCount;
+
+  // 2. Platform events
+  {
+    std::lock_guard lock(postMutex_);
+    std::swap(events_, eventsInFlight_);
+  }
+  for (const PlatformEvent& e : eventsInFlight_) {
+    switch (e.kind) {
+      case PlatformEvent::Kind::AppPause:
+        DispatchAppPause(e.flag);
+        break;
+      case PlatformEvent::Kind::AppFocus:
+        DispatchAppFocus(e.flag);
+        break;
+      case PlatformEvent::Kind::Quit:
+        DispatchAppQuit();
+        break;
+      default:
+        for (auto& s : systems_) s.system->OnPlatformEvent(e);
+        break;
+    }
+  }
+  eventsInFlight_.clear();
+
+  // 3. Main-thread queue
+  {
+    std::lock_guard lock(postMutex_);
+    std::swap(posted_, postedInFlight_);
+  }
+  for (auto& fn : postedInFlight_) fn();
+  postedInFlight_.clear();
+
+  // 4. onStart, for components enabled since the last frame (and those
+  // enabled by an onStart of this pass).
+  for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+    Component* c = pendingStarts_[i];
+    c->startQueued_ = false;
+    if (!c->enableNotified_ || c->started_ || c->destroyed_) continue;
+    c->started_ = true;
+    c->onStart();
+    if (c->enableNotified_ && !c->destroyed_) AddToFrameList(c);
+  }
+  pendingStarts_.clear();
+
+  // 5. Physics: fixed steps of scaled time.
+  fixedAccumulator_ += time_.deltaTime;
+  for (auto& s : systems_) s.system->OnBeforeFixedSteps();
+  int steps = 0;
+  while (fixedAccumulator_ >= Time::fixedDeltaTime - 1e-6f) {
+    fixedAccumulator_ -= Time::fixedDeltaTime;
+    for (auto& s : systems_) s.system->OnFixedStep(Time::fixedDeltaTime);
+    ResumeRoutines(detail::WaitKind::FixedStep);
+    if (++steps >= 8) {
+      fixedAccumulator_ = 0;  // never spiral after a long stall
+      break;
+    }
+  }
+  for (auto& s : systems_) s.system->OnAfterFixedSteps();
+
+  // 6. onFrame
+  ++walkDepth_;
+  for (size_t i = 0, n = frameList_.size(); i < n; ++i)
+    if (Component* c = frameList_[i]) c->onFrame();
+  --walkDepth_;
+  CompactFrameList();
+
+  // 7. Routines, then delayed calls
+  ResumeRoutines(detail::WaitKind::Frame);
+  RunInvokes();
+
+  // 8. Tweens
+  for (auto& s : systems_) s.system->OnTweens();
+
+  // 9. Delayed observable deliveries
+  RunDeliveries();
+
+  // 10. onLateFrame
+  ++walkDepth_;
+  for (size_t i = 0, n = frameList_.size(); i < n; ++i)
+    if (Component* c = frameList_[i]) c->onLateFrame();
+  --walkDepth_;
+  CompactFrameList();
+
+  // 11. End of frame
+  ResumeRoutines(detail::WaitKind::EndOfFrame);
+  RunDestroys();
+  for (auto& s : systems_) s.system->OnEndOfFrame();
+
+  // 12. Rendering
+  for (auto& s : systems_) s.system->OnRender();
+
+  gCurrent = saved;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/routine/routine.h"
+
+#include "engine/engine.h"
+
+namespace engine {
+
+coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
+  auto& p = h.promise();
+  if (p.parent) {
+    p.entry->leaf = p.parent;
+    return p.parent;  // the awaiting routine goes on at once
+  }
+  if (p.entry) p.entry->done = true;
+  return coro::noop_coroutine();
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (handle_) handle_.destroy();
+    handle_ = std::exchange(o.handle_, {});
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+coro::coroutine_handle<> Routine::await_suspend(coro::coroutine_handle<> awaiting) {
+  auto parent = Handle::from_address(awaiting.address());
+  auto& child = handle_.promise();
+  child.entry = parent.promise().entry;
+  child.parent = awaiting;
+  if (child.entry) child.entry->leaf = handle_;
+  return handle_;
+}
+
+namespace detail {
+void WaitAwaiter::Suspend(RoutineEntry* entry) {
+  if (!entry) return;
+  const TimeState& t = Engine::Current().timeState();
+  entry->wait = kind;
+  entry->waitFrame = t.frameCount;
+  entry->pred = std::move(until);
+  if (kind == WaitKind::ScaledSeconds) entry->until = t.time + seconds;
+  if (kind == WaitKind::RealSeconds) entry->until = t.realtimeSinceStartup + seconds;
+}
+}  // namespace detail
+
+}  // namespace engine
