@@ -1,0 +1,235 @@
+// The lifecycle contract, pinned with a component that records every call.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string>* gCalls = nullptr;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string t = {}) : tag(std::move(t)) {}
+  std::string tag;
+  std::function<void(Recorder&)> onEnableDo;
+  std::function<void(Recorder&)> onFrameDo;
+  bool activeInOnEnable = false;
+
+  void OnInject(Injector&) override { Log("inject"); }
+  void onCreate() override { Log("create"); }
+  void onEnable() override {
+    activeInOnEnable = isActiveAndEnabled();
+    Log("enable");
+    if (onEnableDo) onEnableDo(*this);
+  }
+  void onStart() override { Log("start"); }
+  void onFrame() override {
+    Log("frame");
+    if (onFrameDo) onFrameDo(*this);
+  }
+  void onDisable() override { Log("disable"); }
+  void onDestroy() override { Log("destroy"); }
+
+ private:
+  void Log(const char* what) {
+    if (gCalls) gCalls->push_back(tag + ":" + what);
+  }
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gCalls = &calls; }
+  void TearDown() override { gCalls = nullptr; }
+
+  Recorder* Add(SceneObject* o, std::string tag) {
+    return o->AddComponent<Recorder>(std::move(tag));
+  }
+  std::vector<std::string> Take() { return std::exchange(calls, {}); }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine.Tick(1.0f / 60);
+  }
+
+  std::vector<std::string> calls;
+  Engine engine;
+  Scene* scene = engine.CreateScene("test");
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(LifecycleTest, LoadRunsEveryCreateBeforeAnyEnableAndStartBeforeFirstFrame) {
+  scene->BeginBuild();
+  SceneObject* a = scene->CreateObject("A");
+  SceneObject* b = a->CreateChild("B");
+  SceneObject* hidden = scene->CreateObject("Hidden");
+  hidden->SetActive(false);
+  Add(a, "a");
+  Add(b, "b");
+  Add(hidden, "h");
+  Recorder* off = Add(b, "off");
+  off->SetEnabled(false);
+  scene->EndBuild();
+  // Injection reaches inactive objects and disabled components too.
+  EXPECT_EQ(Take(), (Calls{"a:inject", "b:inject", "off:inject", "h:inject", "a:create", "b:create", "off:create",
+                           "a:enable", "b:enable"}));
+  Step();
+  EXPECT_EQ(Take(), (Calls{"a:start", "b:start", "a:frame", "b:frame"}));
+}
+
+TEST_F(LifecycleTest, FirstActivationCreatesSubtreeBeforeEnablingParentFirstAndSynchronously) {
+  scene->BeginBuild();
+  SceneObject* root = scene->CreateObject("Root");
+  root->SetActive(false);
+  SceneObject* child = root->CreateChild("Child");
+  Recorder* r = Add(root, "root");
+  Add(child, "child");
+  scene->EndBuild();
+  Take();
+  root->SetActive(true);
+  EXPECT_EQ(Take(), (Calls{"root:create", "child:create", "root:enable", "child:enable"}));
+  EXPECT_TRUE(r->activeInOnEnable);
+  // A second activation does not create again.
+  root->SetActive(false);
+  root->SetActive(true);
+  EXPECT_EQ(Take(), (Calls{"root:disable", "child:disable", "root:enable", "child:enable"}));
+}
+
+Routine Forever(int* ticks) {
+  while (true) {
+    ++*ticks;
+    co_await NextFrame();
+  }
+}
+
+TEST_F(LifecycleTest, DeactivationEndsRoutinesButNotDelayedCalls) {
+  SceneObject* o = scene->CreateObject("O");
+  Recorder* r = Add(o, "o");
+  int ticks = 0;
+  bool invoked = false;
+  r->StartRoutine(Forever(&ticks));
+  r->Invoke("Later", 0.1f, [&] { invoked = true; });
+  Step(2);
+  EXPECT_EQ(ticks, 3);
+  o->SetActive(false);
+  Step(10);
+  EXPECT_EQ(ticks, 3);
+  EXPECT_TRUE(invoked);
+  EXPECT_FALSE(r->IsInvoking("Later"));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
+  SceneObject* o = scene->CreateObject("O");
+  Recorder* r = Add(o, "o");
+  Ref<Recorder> ref = r;
+  Step();
+  Take();
+  r->onFrameDo = [](Recorder& self) { Scene::Destroy(self.sceneObject()); };
+  Step();
+  EXPECT_EQ(Take(), (Calls{"o:frame", "o:disable", "o:destroy"}));
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(scene->FindObjectIncludingInactive("O"), nullptr);
+}
+
+TEST_F(LifecycleTest, AddComponentRunsCreateAndEnableAtOnce) {
+  SceneObject* o = scene->CreateObject("O");
+  Add(o, "late");
+  EXPECT_EQ(Take(), (Calls{"late:inject", "late:create", "late:enable"}));
+  SceneObject* off = scene->CreateObject("Off");
+  off->SetActive(false);
+  Add(off, "waiting");
+  EXPECT_EQ(Take(), (Calls{"waiting:inject"}));
+}
+
+TEST_F(LifecycleTest, CallbacksMayDeactivateOrDestroySiblingsDuringAWalk) {
+  struct Case {
+    const char* name;
+    bool destroy;
+  };
+  for (Case c : {Case{"deactivate", false}, Case{"destroy", true}}) {
+    SCOPED_TRACE(c.name);
+    Engine e;
+    Scene* s = e.CreateScene("walk");
+    SceneObject* first = s->CreateObject("First");
+    SceneObject* second = s->CreateObject("Second");
+    Recorder* a = Add(first, "a");
+    Add(second, "b");
+    e.Tick(1.0f / 60);
+    Take();
+    a->onFrameDo = [second, destroy = c.destroy](Recorder&) {
+      if (destroy) {
+        Scene::Destroy(second);
+      } else {
+        second->SetActive(false);
+      }
+    };
+    e.Tick(1.0f / 60);
+    if (c.destroy) {
+      // Destroy waits for the end of the frame, so the sibling still runs once.
+      EXPECT_EQ(Take(), (Calls{"a:frame", "b:frame", "b:disable", "b:destroy"}));
+    } else {
+      EXPECT_EQ(Take(), (Calls{"a:frame", "b:disable"}));
+    }
+    e.Tick(1.0f / 60);
+    EXPECT_EQ(Take(), (Calls{"a:frame"}));
+  }
+}
+
+TEST_F(LifecycleTest, ComponentEnabledDuringOnEnableOfAnotherStartsNextFrame) {
+  SceneObject* o = scene->CreateObject("O");
+  Recorder* first = Add(o, "first");
+  Recorder* second = Add(o, "second");
+  second->SetEnabled(false);
+  Step();
+  Take();
+  first->onFrameDo = [second](Recorder& self) {
+    second->SetEnabled(true);
+    self.onFrameDo = nullptr;
+  };
+  Step();
+  EXPECT_EQ(Take(), (Calls{"first:frame", "second:enable"}));
+  Step();
+  EXPECT_EQ(Take(), (Calls{"second:start", "first:frame", "second:frame"}));
+}
+
+TEST(SceneFind, FindsActiveOrAnyObjectByNameAndPath) {
+  Engine e;
+  Scene* s = e.CreateScene("find");
+  SceneObject* root = s->CreateObject("Root");
+  SceneObject* hidden = root->CreateChild("Hidden");
+  hidden->SetActive(false);
+  SceneObject* leaf = hidden->CreateChild("Leaf");
+  EXPECT_EQ(Scene::Find("Leaf"), nullptr);
+  EXPECT_EQ(Scene::FindIncludingInactive("Leaf"), leaf);
+  EXPECT_EQ(s->FindPath("/Root/Hidden/Leaf"), leaf);
+  EXPECT_EQ(root->FindDeep("Leaf"), leaf);
+  EXPECT_EQ(root->Find("Leaf"), nullptr);
+  EXPECT_EQ(leaf->path(), "/Root/Hidden/Leaf");
+}
+
+TEST(TransformTest, WorldFollowsParentsAndSetPositionIsInverse) {
+  Engine e;
+  Scene* s = e.CreateScene("t");
+  SceneObject* parent = s->CreateObject("P");
+  SceneObject* child = parent->CreateChild("C");
+  parent->transform().SetLocalPosition({10, 0, 0});
+  parent->transform().SetLocalScale({2, 2, 1});
+  parent->transform().SetLocalEulerAngles({0, 0, 90});
+  child->transform().SetLocalPosition({1, 0, 0});
+  Vector3 w = child->transform().position();
+  EXPECT_NEAR(w.x, 10, 1e-5);
+  EXPECT_NEAR(w.y, 2, 1e-5);
+  uint64_t before = child->transform().version();
+  child->transform().SetPosition({0, 0, 0});
+  EXPECT_NE(child->transform().version(), before);
+  Vector3 back = child->transform().position();
+  EXPECT_NEAR(back.x, 0, 1e-5);
+  EXPECT_NEAR(back.y, 0, 1e-5);
+  EXPECT_NEAR(child->transform().localEulerAngles().z, 0, 1e-3);
+  EXPECT_NEAR(child->transform().eulerAngles().z, 90, 1e-3);
+}
+
+}  // namespace
+}  // namespace engine
