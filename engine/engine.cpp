@@ -165,8 +165,7 @@ void Engine::ResumeRoutines(detail::WaitKind phase) {
         due = phase == detail::WaitKind::Frame && frame > e->waitFrame && time_.time >= e->until - 1e-9;
         break;
       case detail::WaitKind::RealSeconds:
-        due = phase == detail::WaitKind::Frame && frame > e->waitFrame &&
-              time_.realtimeSinceStartup >= e->until - 1e-9;
+        due = phase == detail::WaitKind::Frame && frame > e->waitFrame && time_.realtimeSinceStartup >= e->until - 1e-9;
         break;
       case detail::WaitKind::Until:
         due = phase == detail::WaitKind::Frame && frame > e->waitFrame && (!e->pred || e->pred());

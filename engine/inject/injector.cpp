@@ -24,8 +24,8 @@ void* Injector::Find(const std::type_info& t, std::string_view id) const {
 void* Injector::ResolveRaw(const std::type_info& t, std::string_view id) const {
   void* p = Find(t, id);
   if (!p) {
-    Log::Warningf("[ Injector ] no binding for {}{}{} asked by {}", DemangledTypeName(t), id.empty() ? "" : " id ",
-                  id, asker_.empty() ? std::string("(unknown)") : asker_);
+    Log::Warningf("[ Injector ] no binding for {}{}{} asked by {}", DemangledTypeName(t), id.empty() ? "" : " id ", id,
+                  asker_.empty() ? std::string("(unknown)") : asker_);
   }
   return p;
 }

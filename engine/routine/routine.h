@@ -29,8 +29,8 @@ struct RoutineEntry;
 enum class WaitKind { None, Frame, ScaledSeconds, RealSeconds, EndOfFrame, FixedStep, Until };
 
 struct RoutinePromiseBase {
-  RoutineEntry* entry = nullptr;                 // the top-level routine this runs under
-  coro::coroutine_handle<> parent;               // resumed when this one finishes
+  RoutineEntry* entry = nullptr;    // the top-level routine this runs under
+  coro::coroutine_handle<> parent;  // resumed when this one finishes
   bool* doneFlag = nullptr;
 };
 }  // namespace detail
@@ -95,7 +95,9 @@ struct WaitAwaiter {
 }  // namespace detail
 
 inline detail::WaitAwaiter WaitForSeconds(float seconds) { return {detail::WaitKind::ScaledSeconds, seconds, {}}; }
-inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) { return {detail::WaitKind::RealSeconds, seconds, {}}; }
+inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
+  return {detail::WaitKind::RealSeconds, seconds, {}};
+}
 inline detail::WaitAwaiter NextFrame() { return {detail::WaitKind::Frame, 0, {}}; }
 inline detail::WaitAwaiter EndOfFrame() { return {detail::WaitKind::EndOfFrame, 0, {}}; }
 inline detail::WaitAwaiter FixedStep() { return {detail::WaitKind::FixedStep, 0, {}}; }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,10 +46,10 @@ class FieldNode {
   virtual int64_t AsInt() const = 0;
   virtual double AsFloat() const = 0;  // Int nodes too
   virtual std::string AsString() const = 0;
-  virtual size_t size() const = 0;                                   // array elements
-  virtual const FieldNode* At(size_t i) const = 0;                   // array element
+  virtual size_t size() const = 0;                                  // array elements
+  virtual const FieldNode* At(size_t i) const = 0;                  // array element
   virtual const FieldNode* Member(std::string_view key) const = 0;  // object member or null
-  virtual std::vector<std::string> Keys() const = 0;                 // object members in order
+  virtual std::vector<std::string> Keys() const = 0;                // object members in order
   bool isNumber() const { return kind() == Kind::Int || kind() == Kind::Float; }
 };
 
@@ -67,6 +68,9 @@ class FieldContext {
   // Named resources ("sprite:img_hole"); null (and an error) when missing.
   virtual std::shared_ptr<const void> Resource(const FieldNode& at, std::string_view kind, std::string_view name,
                                                const std::type_info& type) = 0;
+  // A problem that is not a wrong value ("unknown field ..."), reported as
+  // given at the node.
+  virtual void Report(const FieldNode& at, std::string_view message) { Error(at, message); }
 };
 
 // Enumerations readable by name: specialise with
@@ -84,9 +88,13 @@ template <class T>
 class Fields;
 
 template <class T>
-concept Describable = requires(Fields<T>& f) { T::Describe(f); };
+concept Describable = requires(Fields<T>& f) {
+  T::Describe(f);
+};
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumInfo<E>::entries; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+  EnumInfo<E>::entries;
+};
 
 // Reads one field value. Specialise for new field types.
 template <class M, class Enable = void>
@@ -134,8 +142,15 @@ class Fields {
 };
 
 // Reads an object node into a described record, reporting unknown members.
+// `what` names the record in messages ("AimLine").
 void ReadDescribed(const std::vector<FieldInfo>& fields, void* object, const FieldNode& node, FieldContext& ctx,
                    std::string_view what);
+// The same, leaving the members named in `reserved` to the caller (the
+// loader's "type" and "enabled" of a component).
+void ReadDescribedExcept(const std::vector<FieldInfo>& fields, void* object, const FieldNode& node, FieldContext& ctx,
+                         std::string_view what, const std::vector<std::string_view>& reserved);
+// "Game::Status" for messages (engine/inject).
+std::string DemangledTypeName(const std::type_info& t);
 
 template <class T>
 const std::vector<FieldInfo>& DescribedFields() {
@@ -220,10 +235,10 @@ struct FieldCodec<std::vector<M>> {
 
 // Nested value records with their own Describe.
 template <class R>
-struct FieldCodec<R, std::enable_if_t<Describable<R> && !std::is_base_of_v<Component, R> &&
-                                      !std::is_base_of_v<DesignAsset, R>>> {
+struct FieldCodec<
+    R, std::enable_if_t<Describable<R> && !std::is_base_of_v<Component, R> && !std::is_base_of_v<DesignAsset, R>>> {
   static void Read(const FieldNode& n, FieldContext& c, R& out) {
-    ReadDescribed(DescribedFields<R>(), &out, n, c, "a record");
+    ReadDescribed(DescribedFields<R>(), &out, n, c, DemangledTypeName(typeid(R)));
   }
 };
 
@@ -270,6 +285,40 @@ struct FieldCodec<const T*, std::enable_if_t<std::is_base_of_v<DesignAsset, T>>>
     out = dynamic_cast<const T*>(c.Design(n, n.AsString(), typeid(T)));
   }
 };
+// The same for the few records code writes at run time (the stage id): the
+// records belong to the engine's Assets system, which outlives every scene.
+template <class T>
+struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<DesignAsset, T>>> {
+  static void Read(const FieldNode& n, FieldContext& c, T*& out) {
+    const T* record = nullptr;
+    FieldCodec<const T*>::Read(n, c, record);
+    out = const_cast<T*>(record);
+  }
+};
+
+// Objects keyed by name ({"en": ..., "ko": ...}), read in authored order.
+template <class M>
+struct FieldCodec<std::map<std::string, M>> {
+  static void Read(const FieldNode& n, FieldContext& c, std::map<std::string, M>& out) {
+    if (n.kind() != FieldNode::Kind::Object) {
+      c.Error(n, "an object");
+      return;
+    }
+    out.clear();
+    for (const std::string& key : n.Keys()) FieldCodec<M>::Read(*n.Member(key), c, out[key]);
+  }
+};
+
+// A clip of the audio system by name: "sound:reload" (null reads as none).
+struct SoundName {
+  std::string name;
+  bool empty() const { return name.empty(); }
+  bool operator==(const SoundName&) const = default;
+};
+template <>
+struct FieldCodec<SoundName> {
+  static void Read(const FieldNode& n, FieldContext& c, SoundName& out);
+};
 
 // ---- the registry ----
 
@@ -291,12 +340,14 @@ class ComponentRegistry {
   template <class T>
   void Register(std::string name) {
     static_assert(std::is_base_of_v<Component, T>);
-    entries_.push_back({std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, FieldsOf<T>()});
+    entries_.push_back(
+        {std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, FieldsOf<T>()});
   }
   template <class T>
   void RegisterDesign(std::string name) {
     static_assert(std::is_base_of_v<DesignAsset, T>);
-    designs_.push_back({std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, FieldsOf<T>()});
+    designs_.push_back(
+        {std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, FieldsOf<T>()});
   }
 
   const Entry* Find(std::string_view name) const;

@@ -45,9 +45,7 @@ class LifecycleTest : public ::testing::Test {
   void SetUp() override { gCalls = &calls; }
   void TearDown() override { gCalls = nullptr; }
 
-  Recorder* Add(SceneObject* o, std::string tag) {
-    return o->AddComponent<Recorder>(std::move(tag));
-  }
+  Recorder* Add(SceneObject* o, std::string tag) { return o->AddComponent<Recorder>(std::move(tag)); }
   std::vector<std::string> Take() { return std::exchange(calls, {}); }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine.Tick(1.0f / 60);

@@ -116,8 +116,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     transform_.SetRotation(worldRot);
     Vector3 parentScale = newParent ? newParent->transform_.lossyScale() : Vector3::one();
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
-    transform_.SetLocalScale(
-        {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y), safeDiv(worldScale.z, parentScale.z)});
+    transform_.SetLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                              safeDiv(worldScale.z, parentScale.z)});
   } else {
     transform_.Invalidate();
   }
@@ -138,8 +138,7 @@ Component* SceneObject::AddComponentOwned(std::unique_ptr<Component> c) {
   scene_->Inject(raw);
   if (activeInHierarchy()) {
     scene_->CreateComponent(raw);
-    if (raw->enabled_ && activeInHierarchy() && !raw->enableNotified_ && !raw->destroyed_)
-      scene_->EnableComponent(raw);
+    if (raw->enabled_ && activeInHierarchy() && !raw->enableNotified_ && !raw->destroyed_) scene_->EnableComponent(raw);
   }
   return raw;
 }

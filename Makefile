@@ -1,0 +1,43 @@
+# Quorl: `make run` plays, `make test` builds and runs every test.
+# Both install missing system packages first (scripts/setup).
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD ?= build/release
+SAN_BUILD ?= build/sanitize
+GENERATOR := -G Ninja
+
+.PHONY: all setup build run test bench sanitize validate fuzz clean
+
+all: build
+
+setup:
+	@scripts/setup
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
+
+build: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: setup build
+	@scripts/run $(BUILD)/app/quorl
+
+test: setup build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: setup build
+	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+sanitize: setup
+	cmake -S . -B $(SAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORL_SANITIZE=ON -DQUORL_BENCH=OFF
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+validate: build
+	$(BUILD)/app/quorl validate assets
+
+fuzz: setup
+	@scripts/fuzz
+
+clean:
+	rm -rf build
