@@ -4,11 +4,17 @@
 // Writes land in memory at once and are committed in one SQLite transaction at
 // the end of every frame in which something changed, and synchronously at app
 // pause and quit; a crash loses at most the last frame.
+//
+// A key holds one value of one type. Reading it as another type returns the
+// default (GetInt of a key set with SetFloat gives the default, no conversion).
+// Strings come back byte for byte as they were given.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "engine/prefs/prefs_store.h"
 
 namespace engine {
 

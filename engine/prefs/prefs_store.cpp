@@ -1,0 +1,221 @@
+#include "engine/prefs/prefs_store.h"
+
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/log/log.h"
+#include "engine/prefs/prefs_file.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using prefs_detail::PrefChanges;
+using prefs_detail::PrefMap;
+using prefs_detail::PrefsFile;
+using prefs_detail::PrefValue;
+
+bool Exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// Renames `path` (and its write-ahead log) to `path.corrupt-<unix time>`.
+// Returns the new name, or "" when the file could not be moved: then it must
+// not be opened again, and the store stays in memory.
+std::string MoveAside(const std::string& path) {
+  std::string aside = fmt::format("{}.corrupt-{}", path, static_cast<long long>(std::time(nullptr)));
+  for (int n = 2; Exists(aside); ++n)
+    aside = fmt::format("{}.corrupt-{}-{}", path, static_cast<long long>(std::time(nullptr)), n);
+  std::error_code ec;
+  fs::rename(path, aside, ec);
+  if (ec) return {};
+  // A log left beside a fresh file would be replayed into it, so it goes too.
+  for (const char* suffix : {"-wal", "-journal"}) {
+    std::string side = path + suffix;
+    if (!Exists(side)) continue;
+    fs::rename(side, aside + suffix, ec);
+    if (ec) fs::remove(side, ec);
+    if (ec) return {};
+  }
+  fs::remove(path + "-shm", ec);  // only an index of the log; rebuilt on open
+  return aside;
+}
+
+void WarnMemoryOnly(const std::string& where, const std::string& reason) {
+  Log::Warningf(
+      "[ Prefs ] cannot keep preferences in {} ({}); they are kept in memory only and progress will not be kept "
+      "after the game closes",
+      where, reason);
+}
+
+}  // namespace
+
+struct PrefsStore::Impl {
+  std::string path;  // "" in memory
+  PrefsFile file;
+  PrefMap values;
+  PrefChanges pending;
+  bool clearAll = false;             // queued DeleteAll, applied before `pending`
+  bool changedSinceAttempt = false;  // a change since the last commit attempt
+  bool failing = false;              // the last commit failed (logged once per streak)
+  uint64_t commits = 0;
+
+  void OpenFile(const std::string& dataDir) {
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    std::error_code statError;
+    if (!fs::is_directory(dataDir, statError)) {
+      WarnMemoryOnly(dataDir, ec ? ec.message() : "not a folder");
+      return;
+    }
+    std::string candidate = (fs::path(dataDir) / kFileName).string();
+    bool existed = Exists(candidate);
+    PrefsFile::OpenResult r = file.Open(candidate, values);
+    if (r.status == PrefsFile::OpenStatus::Unreadable && existed) {
+      std::string aside = MoveAside(candidate);
+      if (aside.empty()) {
+        WarnMemoryOnly(candidate, fmt::format("{}; it could not be moved aside", r.reason));
+        return;
+      }
+      Log::Errorf("[ Prefs ] {} could not be read ({}); moved it aside to {} and starting with defaults", candidate,
+                  r.reason, aside);
+      r = file.Open(candidate, values);
+    }
+    if (r.status != PrefsFile::OpenStatus::Ok) {
+      WarnMemoryOnly(candidate, r.reason);
+      return;
+    }
+    path = std::move(candidate);
+  }
+
+  const PrefValue* Find(std::string_view key) const {
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : &it->second;
+  }
+
+  void Set(std::string_view key, PrefValue v) {
+    auto it = values.find(key);
+    if (it != values.end() && prefs_detail::SameValue(it->second, v)) return;
+    if (it == values.end())
+      values.emplace(std::string(key), v);
+    else
+      it->second = v;
+    auto p = pending.find(key);
+    if (p == pending.end())
+      pending.emplace(std::string(key), std::move(v));
+    else
+      p->second = std::move(v);
+    changedSinceAttempt = true;
+  }
+
+  void Delete(std::string_view key) {
+    auto it = values.find(key);
+    if (it == values.end()) return;
+    values.erase(it);
+    auto p = pending.find(key);
+    if (p == pending.end())
+      pending.emplace(std::string(key), std::nullopt);
+    else
+      p->second = std::nullopt;
+    changedSinceAttempt = true;
+  }
+
+  void DeleteAll() {
+    values.clear();
+    pending.clear();
+    clearAll = true;
+    changedSinceAttempt = true;
+  }
+
+  bool Commit() {
+    changedSinceAttempt = false;
+    if (!clearAll && pending.empty()) return true;
+    if (file.isOpen()) {
+      std::string error = file.Commit(clearAll, pending);
+      if (!error.empty()) {
+        if (!failing)
+          Log::Errorf("[ Prefs ] could not save preferences to {} ({}); they are kept in memory and saving is retried",
+                      path, error);
+        failing = true;
+        return false;
+      }
+      if (failing) Log::Infof("[ Prefs ] saving preferences to {} works again", path);
+      failing = false;
+    }
+    pending.clear();
+    clearAll = false;
+    ++commits;
+    return true;
+  }
+
+  // Pause and quit: commit, then make it safe against power loss as well.
+  void CommitDurably() {
+    Commit();
+    file.Checkpoint();
+  }
+};
+
+PrefsStore::PrefsStore(const std::string& dataDir) : impl_(std::make_unique<Impl>()) {
+  if (!dataDir.empty()) impl_->OpenFile(dataDir);
+}
+
+PrefsStore::~PrefsStore() {
+  if (hasUnsavedChanges() && !impl_->Commit())
+    Log::Errorf("[ Prefs ] preferences changed since the last save were lost: {} could not be written", impl_->path);
+}
+
+int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
+  const PrefValue* v = impl_->Find(key);
+  return v && v->index() == 0 ? std::get<0>(*v) : defaultValue;
+}
+void PrefsStore::SetInt(std::string_view key, int value) { impl_->Set(key, PrefValue(std::in_place_index<0>, value)); }
+
+float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
+  const PrefValue* v = impl_->Find(key);
+  return v && v->index() == 1 ? std::get<1>(*v) : defaultValue;
+}
+void PrefsStore::SetFloat(std::string_view key, float value) {
+  impl_->Set(key, PrefValue(std::in_place_index<1>, value));
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  const PrefValue* v = impl_->Find(key);
+  return v && v->index() == 2 ? std::get<2>(*v) : std::string(defaultValue);
+}
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+  impl_->Set(key, PrefValue(std::in_place_index<2>, std::string(value)));
+}
+
+bool PrefsStore::GetBool(std::string_view key, bool defaultValue) const {
+  const PrefValue* v = impl_->Find(key);
+  return v && v->index() == 3 ? std::get<3>(*v) : defaultValue;
+}
+void PrefsStore::SetBool(std::string_view key, bool value) {
+  impl_->Set(key, PrefValue(std::in_place_index<3>, value));
+}
+
+bool PrefsStore::HasKey(std::string_view key) const { return impl_->Find(key) != nullptr; }
+void PrefsStore::DeleteKey(std::string_view key) { impl_->Delete(key); }
+void PrefsStore::DeleteAll() { impl_->DeleteAll(); }
+
+bool PrefsStore::Save() { return impl_->Commit() && persistent(); }
+
+bool PrefsStore::persistent() const { return impl_->file.isOpen(); }
+const std::string& PrefsStore::path() const { return impl_->path; }
+bool PrefsStore::hasUnsavedChanges() const { return impl_->clearAll || !impl_->pending.empty(); }
+uint64_t PrefsStore::commitCount() const { return impl_->commits; }
+
+void PrefsStore::OnEndOfFrame() {
+  // After a failed write, retry when something new arrives (not every frame).
+  if (impl_->changedSinceAttempt) impl_->Commit();
+}
+
+void PrefsStore::OnAppPause(bool paused) {
+  if (paused) impl_->CommitDurably();
+}
+
+void PrefsStore::OnAppQuit() { impl_->CommitDurably(); }
+
+}  // namespace engine
