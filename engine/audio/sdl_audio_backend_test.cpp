@@ -1,0 +1,74 @@
+// The SDL2_mixer back end on the dummy driver: it opens headless and the
+// mixer really plays clips through to their end.
+#include "engine/audio/sdl_audio_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "engine/log/log.h"
+
+namespace engine {
+namespace {
+
+class SdlAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::ClearLines();
+    ASSERT_EQ(audio.backendKind(), AudioBackendKind::Sdl) << "the dummy driver did not open";
+    sdl = static_cast<SdlAudioBackend*>(&audio.backend());
+  }
+  // Runs frames on the wall clock until `done` holds; false after `limit` seconds.
+  template <class F>
+  bool RunUntil(F done, double limit = 5.0) {
+    const auto begin = std::chrono::steady_clock::now();
+    while (!done()) {
+      if (std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() > limit) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      engine.Tick(0.005f);
+    }
+    return true;
+  }
+  bool NoAudioErrors() {
+    for (const std::string& line : Log::Lines())
+      if (line.find("[ Audio ]") != std::string::npos && line.find("opened") == std::string::npos) return false;
+    return true;
+  }
+
+  Engine engine;
+  Audio& audio = InstallAudio(engine, AudioBackendKind::Sdl, {QUORL_SOURCE_DIR "/assets", true});
+  SdlAudioBackend* sdl = nullptr;
+};
+
+TEST_F(SdlAudio, OpensHeadlessAndPlaysAClipToItsEnd) {
+  EXPECT_EQ(sdl->driver(), "dummy");
+  const AudioClipRef click = audio.Clip("click");
+  ASSERT_NE(click, nullptr);
+  ASSERT_NE(click->playable(), nullptr);
+  audio.effects().PlayOneShot(click);
+  audio.effects().PlayOneShot(click);
+  EXPECT_EQ(sdl->MixerVoicesPlaying(), 2);
+  EXPECT_TRUE(RunUntil([&] { return sdl->MixerVoicesPlaying() == 0; }));
+  EXPECT_TRUE(NoAudioErrors());
+}
+
+TEST_F(SdlAudio, ALoopTurnedOffStopsInTheMixerAndMuteKeepsItPlaying) {
+  AudioChannel& fx = audio.effects();
+  fx.SetLoop(true);
+  fx.SetClip(audio.Clip("aim"));
+  fx.SetMute(true);
+  fx.Play();
+  // Longer than a pass: still going, silently.
+  const auto begin = std::chrono::steady_clock::now();
+  EXPECT_TRUE(RunUntil([&] { return std::chrono::steady_clock::now() - begin > std::chrono::milliseconds(300); }));
+  EXPECT_EQ(sdl->MixerVoicesPlaying(), 1);
+  fx.SetMute(false);
+  fx.SetLoop(false);
+  EXPECT_TRUE(RunUntil([&] { return sdl->MixerVoicesPlaying() == 0 && !fx.isPlaying(); }));
+  EXPECT_TRUE(NoAudioErrors());
+}
+
+}  // namespace
+}  // namespace engine
