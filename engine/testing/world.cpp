@@ -1,0 +1,110 @@
+#include "engine/testing/world.h"
+
+#include "engine/assets/assets.h"
+#include "engine/assets/scene_loader.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/haptics.h"
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/physics/physics2d.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/fields.h"
+#include "engine/tween/tween_engine.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine::testing {
+
+World::World(WorldOptions options) : options_(std::move(options)) {
+  EngineConfig config;
+  config.dataDir = options_.dataDir;
+  config.seed = options_.seed;
+  config.headless = true;
+  engine_ = std::make_unique<Engine>(config);
+  InstallPrefs(*engine_);
+  InstallInput(*engine_);
+  InstallPhysics(*engine_);
+  InstallTweens(*engine_);
+  AudioOptions audio;
+  if (!options_.assetsDir.empty()) audio.assetsDir = options_.assetsDir;
+  InstallAudio(*engine_, AudioBackendKind::Recording, audio);
+  InstallHaptics(*engine_, HapticsBackendKind::Recording);
+  RenderOptions render;
+  render.backend = options_.render;
+  render.width = options_.width;
+  render.height = options_.height;
+  InstallRenderer(*engine_, render);
+  InstallUI(*engine_);
+  if (options_.registry) Assets::Install(*engine_, options_.assetsDir, *options_.registry);
+}
+
+World::~World() = default;
+
+Scene* World::scene() {
+  if (!scene_) scene_ = engine_->CreateScene("World");
+  return scene_;
+}
+
+void World::Step(int frames) {
+  for (int i = 0; i < frames; ++i) engine_->Tick(options_.dt);
+}
+
+void World::StepSeconds(float seconds) {
+  const int frames = static_cast<int>(seconds / options_.dt + 0.999f);
+  Step(frames < 1 ? 1 : frames);
+}
+
+bool World::StepUntil(const std::function<bool()>& pred, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (pred()) return true;
+    engine_->Tick(options_.dt);
+  }
+  return pred();
+}
+
+void World::Tap(Vector2 screenPosition) {
+  PlatformEvent e;
+  e.kind = PlatformEvent::Kind::Tap;
+  e.position = screenPosition;
+  engine_->PushEvent(e);
+}
+
+void World::Back() {
+  PlatformEvent e;
+  e.kind = PlatformEvent::Kind::Back;
+  engine_->PushEvent(e);
+}
+
+void World::AppPause(bool paused) {
+  PlatformEvent e;
+  e.kind = PlatformEvent::Kind::AppPause;
+  e.flag = paused;
+  engine_->PushEvent(e);
+}
+
+Scene* World::LoadScene(std::string_view json, std::vector<std::string>* errors) {
+  if (!options_.registry) {
+    Log::Error("[ World ] LoadScene needs a component registry in WorldOptions");
+    return nullptr;
+  }
+  return engine::LoadSceneFromString(*engine_, *options_.registry, json, "test.scene.json", errors);
+}
+
+Scene* World::LoadSceneFile(const std::string& path, std::vector<std::string>* errors) {
+  if (!options_.registry) {
+    Log::Error("[ World ] LoadSceneFile needs a component registry in WorldOptions");
+    return nullptr;
+  }
+  return engine::LoadSceneFile(*engine_, *options_.registry, path, errors);
+}
+
+Color World::Pixel(int x, int y) const {
+  Renderer* r = engine_->Get<Renderer>();
+  return r ? r->ReadScreenPixel({static_cast<float>(x), static_cast<float>(y)}) : Color::clear();
+}
+
+bool World::SaveScreenshot(const std::string& pngPath) {
+  Renderer* r = engine_->Get<Renderer>();
+  return r && r->SaveScreenshot(pngPath);
+}
+
+}  // namespace engine::testing
