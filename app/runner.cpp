@@ -1,16 +1,36 @@
 #include "app/runner.h"
 
+#include <SDL2/SDL_timer.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
+#include "app/autoplay.h"
+#include "app/registry.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/scene_loader.h"
+#include "engine/assets/validate.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/haptics.h"
 #include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
+#include "engine/physics/physics2d.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/fields.h"
+#include "engine/tween/tween_engine.h"
+#include "engine/ui/ui_system.h"
 
 namespace quorl::app {
 
 namespace {
+
+constexpr const char* kGameScene = "scenes/InGame-Orvo.scene.json";
 
 bool DisplayAvailable() {
   const char* x = std::getenv("DISPLAY");
@@ -18,13 +38,11 @@ bool DisplayAvailable() {
   return (x && *x) || (w && *w);
 }
 
-// A small built-in scene until the game scene is wired in.
-class Spinner : public engine::Component {
- public:
-  void onFrame() override {
-    transform().SetLocalEulerAngles({0, 0, transform().localEulerAngles().z + 90 * engine::Time::deltaTime()});
-  }
-};
+std::string AssetsDir(const Options& o) {
+  if (!o.assetsDir.empty()) return o.assetsDir;
+  if (std::filesystem::is_directory("assets")) return "assets";
+  return QUORL_SOURCE_DIR "/assets";
+}
 
 }  // namespace
 
@@ -37,11 +55,18 @@ std::string DefaultDataDir() {
 }
 
 int Run(const Options& options) {
+  engine::ComponentRegistry registry;
+  RegisterEverything(registry);
+
+  if (options.validate) return engine::RunValidate(options.validateDir, registry, std::cout);
+
   bool headless = options.headless;
   if (!headless && !DisplayAvailable()) {
     std::puts("quorl: no display found; running headless");
     headless = true;
   }
+  const std::string assetsDir = AssetsDir(options);
+
   engine::EngineConfig config;
   config.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   config.seed = options.seedGiven ? options.seed : 1;
@@ -49,22 +74,75 @@ int Run(const Options& options) {
   std::error_code ec;
   std::filesystem::create_directories(config.dataDir, ec);
   engine::Log::SetFile((std::filesystem::path(config.dataDir) / "quorl.log").string());
+  if (headless) engine::Log::SetStderrLevel(engine::LogLevel::Warning);
 
   engine::Engine engine(config);
-  engine::Scene* scene = engine.CreateScene("Builtin");
-  scene->BeginBuild();
-  scene->CreateObject("Spinner")->AddComponent<Spinner>();
-  scene->EndBuild();
+  engine::InstallPrefs(engine);
+  engine::InstallInput(engine);
+  engine::InstallPhysics(engine);
+  engine::InstallTweens(engine);
+  engine::AudioOptions audio;
+  audio.assetsDir = assetsDir;
+  audio.headless = headless;
+  engine::InstallAudio(engine, engine::AudioBackendKind::Sdl, audio);
+  engine::InstallHaptics(engine, engine::HapticsBackendKind::None);
+  engine::RenderOptions render;
+  render.backend = headless
+                       ? (options.screenshot.empty() ? engine::RenderBackend::None : engine::RenderBackend::Software)
+                       : engine::RenderBackend::Window;
+  engine::Renderer& renderer = engine::InstallRenderer(engine, render);
+  engine::InstallUI(engine);
+  engine::Assets::Install(engine, assetsDir, registry);
 
-  const float dt = options.fixedDt.value_or(1.0f / 60.0f);
-  int64_t frames = options.frames.value_or(0);
-  if (options.seconds) frames = static_cast<int64_t>(*options.seconds / dt + 0.5);
-  if (frames == 0) frames = 60;
-  for (int64_t i = 0; i < frames && !engine.quitRequested(); ++i) engine.Tick(dt);
+  auto& script = engine::InstallScriptedInput(engine);
+  if (!options.script.empty() && !script.LoadFile(options.script)) return 1;
+  if (!options.replay.empty() && !script.LoadFile(options.replay)) return 1;
+  if (!options.record.empty() && !engine::InstallInputRecorder(engine).OpenFile(options.record)) return 1;
 
-  std::printf("quorl: %lld frames, %.2f s game time, %zu scene(s), seed %llu\n",
+  std::vector<std::string> errors;
+  engine::Scene* scene = engine::LoadSceneFile(engine, registry, kGameScene, &errors);
+  for (const auto& e : errors) std::fprintf(stderr, "quorl: %s\n", e.c_str());
+  if (!scene) {
+    std::fprintf(stderr, "quorl: cannot load %s/%s\n", assetsDir.c_str(), kGameScene);
+    return 1;
+  }
+
+  std::unique_ptr<Autoplay> bot;
+  if (options.autoplay) bot = std::make_unique<Autoplay>(engine, headless, options.screenshot);
+
+  const float fixedDt = options.fixedDt.value_or(1.0f / 60.0f);
+  int64_t frameLimit = -1;
+  if (options.frames) frameLimit = *options.frames;
+  if (options.seconds) frameLimit = static_cast<int64_t>(*options.seconds / fixedDt + 0.5);
+  if (headless && frameLimit < 0) frameLimit = 600;
+
+  uint64_t last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  for (int64_t frame = 0; (frameLimit < 0 || frame < frameLimit) && !engine.quitRequested(); ++frame) {
+    float dt = fixedDt;
+    if (!headless) {
+      renderer.PumpEvents(engine);
+      if (!options.fixedDt) {
+        uint64_t now = SDL_GetPerformanceCounter();
+        dt = static_cast<float>(static_cast<double>(now - last) / freq);
+        last = now;
+      }
+    }
+    if (bot) bot->BeforeFrame();
+    engine.Tick(dt);
+    if (bot) bot->AfterFrame();
+    if (!headless && options.fixedDt) SDL_Delay(static_cast<uint32_t>(fixedDt * 1000));
+  }
+
+  if (!options.screenshot.empty()) {
+    // The bot keeps its own shot of a result panel; otherwise the last frame.
+    bool saved = (bot && bot->screenshotTaken()) || renderer.SaveScreenshot(options.screenshot);
+    if (!saved) std::fprintf(stderr, "quorl: could not save %s\n", options.screenshot.c_str());
+  }
+  if (bot) bot->PrintSummary();
+  std::printf("quorl: %lld frames, %.2f s game time, seed %llu, data in %s\n",
               static_cast<long long>(engine::Time::frameCount()), static_cast<double>(engine::Time::time()),
-              engine.sceneCount(), static_cast<unsigned long long>(config.seed));
+              static_cast<unsigned long long>(config.seed), config.dataDir.c_str());
   return 0;
 }
 

@@ -1,0 +1,57 @@
+// The autoplay bot: plays through the normal input path (taps pushed as
+// platform events), aiming at the current target's best-grade point and
+// tapping when each swaying line is about to cross it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/math.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace quorl::app {
+
+class Autoplay {
+ public:
+  Autoplay(engine::Engine& engine, bool printLines, std::string screenshotPath);
+
+  void BeforeFrame();
+  void AfterFrame();
+  void PrintSummary() const;
+  bool screenshotTaken() const { return screenshotTaken_; }
+
+  struct StageResult {
+    int id = 0;
+    std::string name;
+    int tries = 0;
+    std::string grade;  // "S".."C", or "-" when the stage was not cleared
+  };
+  const std::vector<StageResult>& results() const { return results_; }
+
+ private:
+  void Tap(engine::Vector2 screen);
+  void AimStep();
+  void ResultStep();
+  engine::Vector2 AimPoint() const;
+
+  engine::Engine& engine_;
+  bool printLines_;
+  std::string screenshotPath_;
+  bool screenshotTaken_ = false;
+  int64_t waitUntilFrame_ = 0;  // no decision before this frame (a tap in flight)
+  int lastStatus_ = -1;
+  float statusSince_ = 0;
+  engine::Vector2 lastLine_{};
+  bool haveLastLine_ = false;
+  int lastScopeStatus_ = -1;
+  float aimingSince_ = 0;
+  StageResult current_;
+  bool inStage_ = false;
+  std::vector<StageResult> results_;
+};
+
+}  // namespace quorl::app

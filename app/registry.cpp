@@ -1,0 +1,26 @@
+#include "app/registry.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/physics/register.h"
+#include "engine/render/register.h"
+#include "engine/scene/fields.h"
+#include "engine/tween/register.h"
+#include "engine/ui/register.h"
+#include "game/core/register.h"
+#include "game/shooting/register.h"
+#include "lib/sound/sound_register.h"
+
+namespace quorl::app {
+
+void RegisterEverything(engine::ComponentRegistry& registry) {
+  engine::RegisterRenderComponents(registry);
+  engine::RegisterUIComponents(registry);
+  engine::RegisterPhysicsComponents(registry);
+  engine::RegisterTweenComponents(registry);
+  engine::RegisterAudioComponents(registry);
+  Orvo::Sound::RegisterSoundComponents(registry);
+  RegisterCoreComponents(registry);
+  RegisterShootingComponents(registry);
+}
+
+}  // namespace quorl::app
