@@ -149,8 +149,10 @@ void ReadDescribed(const std::vector<FieldInfo>& fields, void* object, const Fie
 // loader's "type" and "enabled" of a component).
 void ReadDescribedExcept(const std::vector<FieldInfo>& fields, void* object, const FieldNode& node, FieldContext& ctx,
                          std::string_view what, const std::vector<std::string_view>& reserved);
-// "Game::Status" for messages (engine/inject).
+// "quorl::TargetInfo" (engine/inject).
 std::string DemangledTypeName(const std::type_info& t);
+// "TargetInfo": the type's own name, for messages.
+std::string RecordTypeName(const std::type_info& t);
 
 template <class T>
 const std::vector<FieldInfo>& DescribedFields() {
@@ -238,7 +240,7 @@ template <class R>
 struct FieldCodec<
     R, std::enable_if_t<Describable<R> && !std::is_base_of_v<Component, R> && !std::is_base_of_v<DesignAsset, R>>> {
   static void Read(const FieldNode& n, FieldContext& c, R& out) {
-    ReadDescribed(DescribedFields<R>(), &out, n, c, DemangledTypeName(typeid(R)));
+    ReadDescribed(DescribedFields<R>(), &out, n, c, RecordTypeName(typeid(R)));
   }
 };
 
@@ -288,7 +290,7 @@ struct FieldCodec<const T*, std::enable_if_t<std::is_base_of_v<DesignAsset, T>>>
 // The same for the few records code writes at run time (the stage id): the
 // records belong to the engine's Assets system, which outlives every scene.
 template <class T>
-struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<DesignAsset, T>>> {
+struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<DesignAsset, T> && !std::is_const_v<T>>> {
   static void Read(const FieldNode& n, FieldContext& c, T*& out) {
     const T* record = nullptr;
     FieldCodec<const T*>::Read(n, c, record);
@@ -350,6 +352,21 @@ class ComponentRegistry {
         {std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, FieldsOf<T>()});
   }
 
+  // A plain data file ("lang/words.json") read strictly into a T by the
+  // asset checker (the game reads it with Assets::ReadData).
+  struct DataEntry {
+    std::string path;
+    std::string name;
+    std::function<std::shared_ptr<void>()> create;
+    const std::vector<FieldInfo>* fields;
+  };
+  template <class T>
+  void RegisterData(std::string path) {
+    data_.push_back({std::move(path), RecordTypeName(typeid(T)),
+                     [] { return std::static_pointer_cast<void>(std::make_shared<T>()); }, &DescribedFields<T>()});
+  }
+  const std::vector<DataEntry>& dataFiles() const { return data_; }
+
   const Entry* Find(std::string_view name) const;
   const Entry* Find(std::type_index type) const;
   // The registered name of a component's own type ("" when unregistered).
@@ -371,6 +388,7 @@ class ComponentRegistry {
   }
   std::vector<Entry> entries_;
   std::vector<DesignEntry> designs_;
+  std::vector<DataEntry> data_;
 };
 
 }  // namespace engine
