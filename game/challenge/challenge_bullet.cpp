@@ -1,0 +1,97 @@
+#include "game/challenge/challenge_bullet.h"
+
+#include <algorithm>
+
+#include "engine/inject/injector.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/core/stage_controller.h"
+#include "game/core/stage_target.h"
+#include "lib/util/util.h"
+
+#if !defined(QUORL_CORE_ONLY) && __has_include("game/shooting/sniper.h")
+#include "game/shooting/sniper.h"
+#define QUORL_HAS_SNIPER 1
+#endif
+
+namespace quorl {
+
+namespace {
+float WithdrawDelay() {
+#ifdef QUORL_HAS_SNIPER
+  return Sniper::breatheDelay;
+#else
+  return ChallengeBullet::kWithdrawDelay;
+#endif
+}
+}  // namespace
+
+void ChallengeBullet::OnInject(engine::Injector& injector) {
+  GameBehaviour::OnInject(injector);
+  stage = injector.Resolve<StageController>();
+}
+
+void ChallengeBullet::onCreate() {
+  BindIcon();
+  if (stage)
+    targetChangeDisposable = stage->targetChangeAsObservable().Subscribe([this](StageTarget* t) { OnTargetChange(t); });
+}
+
+void ChallengeBullet::onEnable() {
+  GameBehaviour::onEnable();
+  ResetBullet();
+}
+
+void ChallengeBullet::OnStageStart() { ResetBullet(); }
+
+void ChallengeBullet::OnPlayShoot() {
+  Invoke("Withdraw", WithdrawDelay(), [this] { Withdraw(); });
+}
+
+void ChallengeBullet::OnPlayHit() { isSuccess = true; }
+
+void ChallengeBullet::OnPlayMiss() { isSuccess = false; }
+
+void ChallengeBullet::ResetBullet() {
+  challengeBullet = 1;
+  leftBullet = 1;
+  RefreshIcon(true);
+}
+
+void ChallengeBullet::OnTargetChange(StageTarget* target) {
+  ResetBullet();
+  ShowStageBullet(target);
+}
+
+void ChallengeBullet::Withdraw() {
+  leftBullet = std::clamp(leftBullet - 1, 0, maxChallengeBullet);
+  RefreshIcon(false);
+}
+
+}  // namespace quorl
+
+// ---- the icon ----
+namespace quorl {
+
+void ChallengeBullet::BindIcon() {
+  // The first image among the children (the component's own object excluded).
+  for (size_t i = 0; i < sceneObject()->childCount() && !bulletIcon; ++i)
+    bulletIcon = sceneObject()->child(i)->GetComponentInChildren<engine::Image>(true);
+  if (bulletIcon) bulletTrans = bulletIcon->GetComponent<engine::RectTransform>();
+}
+
+void ChallengeBullet::RefreshIcon(bool activate) {
+  engine::Image* icon = bulletIcon.get();
+  if (!icon) return;
+  if (activate) icon->sceneObject()->SetActive(true);
+  Orvo::Util::Util::SetAlpha(*icon, leftBullet == 1 ? 1.0f : 0.2f);
+}
+
+void ChallengeBullet::ShowStageBullet(StageTarget* target) {
+  engine::Image* icon = bulletIcon.get();
+  if (!icon || !target) return;
+  icon->SetSprite(target->Info().Bullet());
+  if (engine::RectTransform* rect = bulletTrans.get()) Orvo::Util::Util::SetNativeSize(*icon, *rect, 150);
+}
+
+}  // namespace quorl

@@ -1,0 +1,58 @@
+// Pans the camera from the finished stage to the new one when play starts
+// after a hit, with a detour over the transition board on board stages; after
+// a miss or a failed challenge it only recentres. When the result screen
+// shows, it centres the target where the result paper shows its mark. The
+// camera rests at (0, 0, -10); every camera target keeps z = -10.
+#pragma once
+
+#include "engine/math/math.h"
+#include "engine/reactive/reactive.h"
+#include "engine/scene/ref.h"
+#include "engine/tween/tween.h"
+#include "game/core/game_behaviour.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace quorl {
+
+class StageController;
+class StageTransition;
+class ChallengeBullet;
+class BulletHoleMaker;
+class TargetPaper;
+class UIFlow;
+
+class CameraMover : public GameBehaviour {
+ public:
+  static constexpr float kPanDuration = 0.7f;
+  static constexpr float kRestZ = -10.0f;
+
+  void OnInject(engine::Injector& injector) override;
+  void onCreate() override;
+  void OnPlayStart() override;
+
+  // The pan or the board transition to the current stage.
+  void PlayStageTransition();
+  // The pan has ended: the stage controller settles and the camera rests.
+  void OnTransitionComplete();
+  // The result screen is up.
+  void OnResultUIShow();
+
+ private:
+  engine::Transform* CameraTransform() const;
+  void PlainPan();
+  void ProgressTransition();
+
+  engine::Ref<engine::Camera> mainCamera;
+  engine::Ref<StageController> stage;
+  engine::Ref<BulletHoleMaker> bulletHoleMaker;
+  engine::Ref<TargetPaper> targetPaper;
+  engine::Ref<UIFlow> uiFlow;
+  engine::Ref<StageTransition> stageTransition;
+  engine::Ref<ChallengeBullet> challengeBullet;
+  engine::Subscription resultUIShowDisposable;
+};
+
+}  // namespace quorl

@@ -1,0 +1,61 @@
+// The scene installer: finds the scene's central components by object name
+// and binds them into the scene's injector before anything is injected, then
+// builds and binds the rifle injector table. A binding it cannot make (no such
+// object, no such component, or a component type not built yet) is logged
+// and skipped; the components asking for it get an empty reference.
+//
+//   Game                    "Game"             GameMode          "Game"
+//   Scope                   "RifleScope"       Sniper            "Sniper"
+//   StageController         "StageController"  StageSaver        "StageController"
+//   Bullet                  "Bullet"           PoolContainer     "***PoolContainer"
+//   BulletHoleMaker         "BulletHoleMaker"  NextOrComingSoon  "NextOrCommingSoon"
+//   UIFlow                  "UIFlow"           GradeSaver        "GradeSaver"
+//   TargetPaper             "TargetPaper"      InterstitialController "InterstitialController"
+//   AdsSkip                 "AdsSkip"          Cartridge         "Cartridge"
+//   ChallengeBullet         challengeBullet    StageSelector     stageSelector (also as StageSelection)
+//   RifleSelector           rifleSelector      RifleSaver        "RifleController"
+//   RifleController         "RifleController"
+//   AimLine "HorizontalAim" "HorizontalAimLine"  AimLine "VerticalAim" "VerticalAimLine"
+//   StageTransition         "StageTransition"
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/fields.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/scene.h"
+
+namespace quorl {
+
+class ChallengeBullet;
+class RifleInjector;
+
+// The rifle injectors, indexed by rifle id - 1 (game/rifles).
+using RifleInjectorTable = std::array<RifleInjector*, 22>;
+
+class QuorlInstaller : public engine::Installer {
+ public:
+  // Authored. The two selectors are typed by what they bind.
+  engine::Ref<engine::Component> stageSelector;
+  engine::Ref<engine::Component> rifleSelector;
+  engine::Ref<ChallengeBullet> challengeBullet;
+
+  void InstallBindings(engine::Injector& injector) override;
+
+  static void Describe(engine::Fields<QuorlInstaller>& f);
+
+ private:
+  void BindSkinLogics(engine::Injector& injector);
+  engine::SceneObject* FindSource(std::string_view objectName) const;
+  template <class T>
+  void BindFrom(engine::Injector& injector, std::string_view objectName, std::string_view id = {});
+  static void ReportMissing(std::string_view typeName, std::string_view reason);
+
+  // The rifle injectors bound by BindSkinLogics, kept alive with the scene.
+  std::shared_ptr<void> skinLogics;
+};
+
+}  // namespace quorl

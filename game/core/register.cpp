@@ -1,0 +1,44 @@
+#include "game/core/register.h"
+
+#include "engine/scene/fields.h"
+#include "game/challenge/challenge_bullet.h"
+#include "game/challenge/game_mode.h"
+#include "game/core/async_scene_transfer.h"
+#include "game/core/camera_mover.h"
+#include "game/core/game.h"
+#include "game/core/game_initer.h"
+#include "game/core/game_starter.h"
+#include "game/core/quorl_installer.h"
+#include "game/core/remote_stage_controller.h"
+#include "game/core/rifle.h"
+#include "game/core/scriptable_holder.h"
+#include "game/core/stage.h"
+#include "game/core/stage_controller.h"
+#include "game/core/stage_saver.h"
+#include "game/core/stage_transition.h"
+
+namespace quorl {
+
+void RegisterCoreComponents(engine::ComponentRegistry& registry) {
+  registry.Register<Game>("Game");
+  registry.Register<GameStarter>("GameStarter");
+  registry.Register<GameIniter>("GameIniter");
+  registry.Register<QuorlInstaller>("QuorlInstaller");
+  registry.Register<StageSaver>("StageSaver");
+  registry.Register<StageController>("StageController");
+  registry.Register<RemoteStageController>("RemoteStageController");
+  registry.Register<StageTransition>("StageTransition");
+  registry.Register<CameraMover>("CameraMover");
+  registry.Register<ScriptableHolder>("ScriptableHolder");
+  registry.Register<AsyncSceneTransfer>("AsyncSceneTransfer");
+  registry.Register<LazySceneStarter>("LazySceneStarter");
+  registry.Register<GameMode>("GameMode");
+  registry.Register<ChallengeBullet>("ChallengeBullet");
+
+  registry.RegisterDesign<Stage>("Stage");
+  registry.RegisterDesign<StageDesign>("StageDesign");
+  registry.RegisterDesign<Rifle>("Rifle");
+  registry.RegisterDesign<RifleDesign>("RifleDesign");
+}
+
+}  // namespace quorl

@@ -1,0 +1,291 @@
+#include "lib/util/util.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <set>
+
+#include "engine/engine.h"
+#include "engine/time/clock.h"
+#include "lib/test/logger.h"
+
+namespace Orvo::Util {
+
+Util::LineX Util::LineX::GetOverlapLineX(const LineX& b) const {
+  if (b.max > min && b.min < max) return {std::max(min, b.min), std::min(max, b.max)};
+  return {0, 0};
+}
+
+std::string Util::LineX::ToString() const {
+  return fmt::format("Line( min : {} max : {} length : {})", min, max, GetLength());
+}
+
+int Util::IndexOfNearest(const std::vector<engine::Vector3>& points, engine::Vector3 src) {
+  int best = kNone;
+  float bestDistance = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const float d = engine::Vector3::Distance(points[i], src);
+    if (best == kNone || d <= bestDistance) {
+      best = static_cast<int>(i);
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+std::string Util::RemoveDuplicates(std::string_view str) {
+  std::set<std::string_view> seen;
+  std::string out;
+  size_t i = 0;
+  while (i < str.size()) {
+    const auto lead = static_cast<unsigned char>(str[i]);
+    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    // A broken sequence counts byte by byte.
+    if (i + length > str.size()) length = 1;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(str[i + k]) & 0xC0) != 0x80) length = 1;
+    const std::string_view ch = str.substr(i, length);
+    if (seen.insert(ch).second) out += ch;
+    i += length;
+  }
+  return out;
+}
+
+void Util::Clear(std::string& stringBuilder) {
+  stringBuilder.assign(stringBuilder.capacity(), ' ');
+  stringBuilder.clear();
+}
+
+bool Util::PercentTrue(float percent) { return engine::Random::Range(0.00001f, 100.0f) <= percent; }
+
+bool Util::PercentTrue(int percent) { return engine::Random::Range(1, 101) <= percent; }
+
+std::optional<engine::Vector3> Util::Center2D(const std::vector<engine::SceneObject*>& objects) {
+  if (objects.empty()) return std::nullopt;
+  float x = 0, y = 0;
+  for (const engine::SceneObject* o : objects) {
+    const engine::Vector3 p = o ? o->transform().position() : engine::Vector3{};
+    x += p.x;
+    y += p.y;
+  }
+  const auto n = static_cast<float>(objects.size());
+  return engine::Vector3{x / n, y / n, 0};
+}
+
+float Util::Angle(engine::Vector2 to) {
+  float a = std::atan2(to.y, to.x) * engine::kRad2Deg;
+  if (a < 0) a += 360.0f;
+  if (a >= 360.0f) a -= 360.0f;
+  return a;
+}
+
+engine::Vector3 Util::GetUnitVector(float angle) {
+  const float a = angle * engine::kDeg2Rad;
+  return {-std::sin(a), std::cos(a), 0};
+}
+
+engine::Vector3 Util::GetPosOnCircle(engine::Vector3 src, float radius, float angle) {
+  const float a = angle * engine::kPi / 180.0f;
+  return {src.x + std::cos(a) * radius, src.y + std::sin(a) * radius, src.z};
+}
+
+engine::Vector3 Util::GetPosOnEllipse(engine::Vector3 src, float xRadius, float yRadius, float angle) {
+  const float a = angle * engine::kPi / 180.0f;
+  return {src.x + std::cos(a) * xRadius, src.y + std::sin(a) * yRadius, src.z};
+}
+
+engine::Vector3 Util::GetRandomCircumferencePos(engine::Vector3 src, float radius) {
+  if (radius == 0) return src;
+  // Uniform on the unit sphere: z uniform in [-1, 1], longitude uniform.
+  const float z = engine::Random::Range(-1.0f, 1.0f);
+  const float phi = engine::Random::Range(0.0f, 2.0f * engine::kPi);
+  const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+  return src + engine::Vector3{r * std::cos(phi), r * std::sin(phi), z} * radius;
+}
+
+engine::Vector3 Util::GetNormalizedDirVector(engine::Vector3 src, engine::Vector3 target) {
+  const engine::Vector3 d = target - src;
+  const float length = d.magnitude();
+  return length <= 1e-5f ? engine::Vector3{} : d / length;
+}
+
+engine::Rect Util::GetScaleRect(const engine::Rect& rect, float scaleX, float scaleY) {
+  const engine::Vector2 c = rect.center();
+  const float w = rect.width * scaleX, h = rect.height * scaleY;
+  return {c.x - w / 2, c.y - h / 2, w, h};
+}
+
+engine::Vector3 Util::GetInZeroBaseBoundaryVector(engine::Vector3 boundary, engine::Vector3 target) {
+  auto clamp = [](float v, float b) {
+    const float m = std::fabs(b);
+    return std::clamp(v, -m, m);
+  };
+  return {clamp(target.x, boundary.x), clamp(target.y, boundary.y), clamp(target.z, boundary.z)};
+}
+
+engine::Vector2 Util::GetInBoundaryVector(const engine::Rect& rect, engine::Vector2 target) {
+  if (rect.Contains(target)) return target;
+  const float length = target.magnitude();
+  if (length < 1e-5f) return {};  // no direction to leave by
+  const engine::Vector2 d = target / length;
+  const float sx = d.x != 0 ? std::fabs(rect.width / 2 / d.x) : INFINITY;
+  const float sy = d.y != 0 ? std::fabs(rect.height / 2 / d.y) : INFINITY;
+  return d * std::min(sx, sy);
+}
+
+float Util::Clamp(float eulerAngle, float min, float max) {
+  float angle = eulerAngle;
+  if (angle >= 360.0f) angle = std::fmod(angle, 360.0f);
+  if (min == 360.0f) min = 0;
+  if (max == 360.0f) max = 0;
+  bool inRange;
+  if (min < max) {
+    inRange = min <= angle && angle <= max;
+  } else {
+    const float a = angle < min ? angle + 360.0f : angle;
+    inRange = min <= a && a <= max + 360.0f;
+  }
+  if (inRange) return angle;
+  float toMin = min - angle;
+  if (min <= angle) toMin += 360.0f;
+  float toMax = angle - max;
+  if (angle <= max) toMax += 360.0f;
+  return toMin < toMax ? min : max;
+}
+
+// ---- transform setters ----
+
+void Util::ResetPosition(engine::Transform& t) { t.SetPosition({}); }
+void Util::SetPositionX(engine::Transform& t, float x) {
+  auto p = t.position();
+  p.x = x;
+  t.SetPosition(p);
+}
+void Util::SetPositionY(engine::Transform& t, float y) {
+  auto p = t.position();
+  p.y = y;
+  t.SetPosition(p);
+}
+void Util::SetPositionZ(engine::Transform& t, float z) {
+  auto p = t.position();
+  p.z = z;
+  t.SetPosition(p);
+}
+void Util::ResetLocalPosition(engine::Transform& t) { t.SetLocalPosition({}); }
+void Util::SetLocalPositionX(engine::Transform& t, float x) {
+  auto p = t.localPosition();
+  p.x = x;
+  t.SetLocalPosition(p);
+}
+void Util::SetLocalPositionY(engine::Transform& t, float y) {
+  auto p = t.localPosition();
+  p.y = y;
+  t.SetLocalPosition(p);
+}
+void Util::SetLocalPositionZ(engine::Transform& t, float z) {
+  auto p = t.localPosition();
+  p.z = z;
+  t.SetLocalPosition(p);
+}
+void Util::ResetLocalScale(engine::Transform& t) { t.SetLocalScale(engine::Vector3::one()); }
+void Util::SetLocalScaleX(engine::Transform& t, float x) {
+  auto s = t.localScale();
+  s.x = x;
+  t.SetLocalScale(s);
+}
+void Util::SetLocalScaleY(engine::Transform& t, float y) {
+  auto s = t.localScale();
+  s.y = y;
+  t.SetLocalScale(s);
+}
+void Util::SetLocalScaleZ(engine::Transform& t, float z) {
+  auto s = t.localScale();
+  s.z = z;
+  t.SetLocalScale(s);
+}
+void Util::SetLocalScale(engine::Transform& t, float x, float y, float z) { t.SetLocalScale({x, y, z}); }
+void Util::SetLocalScale(engine::Transform& t, float scale) { t.SetLocalScale({scale, scale, scale}); }
+void Util::ResetRotation(engine::Transform& t) { t.SetRotation(engine::Quaternion::identity()); }
+void Util::SetRotationX(engine::Transform& t, float degrees) {
+  t.SetRotation(engine::Quaternion::Euler(degrees, 0, 0));
+}
+void Util::SetRotationY(engine::Transform& t, float degrees) {
+  t.SetRotation(engine::Quaternion::Euler(0, degrees, 0));
+}
+void Util::SetRotationZ(engine::Transform& t, float degrees) {
+  t.SetRotation(engine::Quaternion::Euler(0, 0, degrees));
+}
+void Util::ResetLocalRotation(engine::Transform& t) { t.SetLocalRotation(engine::Quaternion::identity()); }
+void Util::SetLocalRotationX(engine::Transform& t, float degrees) {
+  t.SetLocalRotation(engine::Quaternion::Euler(degrees, 0, 0));
+}
+void Util::SetLocalRotationY(engine::Transform& t, float degrees) {
+  t.SetLocalRotation(engine::Quaternion::Euler(0, degrees, 0));
+}
+void Util::SetLocalRotationZ(engine::Transform& t, float degrees) {
+  t.SetLocalRotation(engine::Quaternion::Euler(0, 0, degrees));
+}
+void Util::ResetLocalTransform(engine::Transform& t) {
+  t.SetLocalPosition({});
+  t.SetLocalRotation(engine::Quaternion::identity());
+  t.SetLocalScale(engine::Vector3::one());
+}
+
+// ---- scene tree ----
+
+namespace {
+engine::SceneObject* FindDepthFirst(const engine::SceneObject* root, std::string_view name) {
+  for (size_t i = 0; i < root->childCount(); ++i) {
+    engine::SceneObject* c = root->child(i);
+    if (c->name() == name) return c;
+    if (engine::SceneObject* deeper = FindDepthFirst(c, name)) return deeper;
+  }
+  return nullptr;
+}
+
+void CollectNamed(engine::SceneObject* o, std::string_view name, std::vector<engine::SceneObject*>& out) {
+  if (o->name() == name) out.push_back(o);
+  for (size_t i = 0; i < o->childCount(); ++i) CollectNamed(o->child(i), name, out);
+}
+}  // namespace
+
+engine::SceneObject* Util::FindDeeply(const engine::SceneObject* root, std::string_view name) {
+  if (!root) return nullptr;
+  if (engine::SceneObject* direct = root->FindPath(name)) return direct;
+  return FindDepthFirst(root, name);
+}
+
+std::vector<engine::SceneObject*> Util::FindAll(engine::SceneObject* root, std::string_view name) {
+  std::vector<engine::SceneObject*> out;
+  if (root) CollectNamed(root, name, out);
+  return out;
+}
+
+// ---- dates ----
+
+int64_t Util::GetToday(int hour) {
+  const int64_t local = engine::Engine::Current().clock().NowLocal();
+  int64_t dayStart = local - (local % 86400);
+  if (local % 86400 < 0) dayStart -= 86400;
+  int64_t seconds = local % 60;
+  if (seconds < 0) seconds += 60;
+  return dayStart + int64_t{hour} * 3600 + seconds;
+}
+
+// ---- routines ----
+
+engine::RoutineHandle Util::StartRoutineSingleton(engine::Component& component, engine::RoutineHandle& slot,
+                                                  engine::Routine routine) {
+  if (slot) component.StopRoutine(slot);
+  if (!component.isActiveAndEnabled()) return {};
+  slot = component.StartRoutine(std::move(routine));
+  return slot;
+}
+
+void Util::StopRoutineSingleton(engine::Component& component, const engine::RoutineHandle& handle) {
+  if (handle) component.StopRoutine(handle);
+}
+
+void Util::LogInfo(std::string_view line) { Orvo::Test::Logger::Info(line); }
+
+}  // namespace Orvo::Util
