@@ -1,0 +1,74 @@
+#include "game/shooting/cartridge.h"
+
+#include <algorithm>
+
+#include "engine/inject/injector.h"
+#include "engine/prefs/prefs.h"
+#include "game/challenge/game_mode.h"
+#include "game/rifles/rifle_saver.h"
+#include "game/shooting/bullet.h"
+#include "game/shooting/sniper.h"
+
+namespace quorl {
+
+namespace {
+constexpr const char* kTransferBullet = "TransferBullet";
+}
+
+void Cartridge::Describe(engine::Fields<Cartridge>& f) { f("primaryCapacity", &Cartridge::primaryCapacity); }
+
+void Cartridge::OnInject(engine::Injector& injector) {
+  GameBehaviour::OnInject(injector);
+  bullet = injector.Resolve<Bullet>();
+  rifleSaver = injector.Resolve<RifleSaver>();
+  gameMode = injector.Resolve<GameMode>();
+}
+
+void Cartridge::onCreate() {
+  if (rifleSaver) {
+    if (const Rifle* rifle = rifleSaver->SavedCurrentRifleRecord()) capacity = rifle->capacity;
+  }
+  ReloadColdStart();
+}
+
+void Cartridge::ReloadColdStart() {
+  if (engine::Prefs::GetBool(prefColdStartReload, false)) return;
+  SetBulletNum(capacity);
+  engine::Prefs::SetBool(prefColdStartReload, true);
+}
+
+int Cartridge::BulletNum() const {
+  if (!engine::Prefs::HasKey(prefBulletNum)) engine::Prefs::SetInt(prefBulletNum, primaryCapacity);
+  return engine::Prefs::GetInt(prefBulletNum, primaryCapacity);
+}
+
+void Cartridge::SetBulletNum(int value) {
+  const int stored = std::max(value, 0);
+  engine::Prefs::SetInt(prefBulletNum, stored);
+  bulletNumChangeStream.Emit(stored);
+}
+
+bool Cartridge::IsReloadMode() const { return gameMode && gameMode->mode == GameMode::Mode::reload; }
+
+void Cartridge::OnPlayShoot() {
+  Invoke(kTransferBullet, Sniper::breatheDelay, [this] { TransferBullet(); });
+}
+
+void Cartridge::TransferBullet() {
+  if (IsReloadMode()) SetBulletNum(BulletNum() - 1);
+}
+
+void Cartridge::OnReloadTimerComplete(int reloadNum) {
+  for (int i = 0; i < reloadNum; ++i)
+    if (BulletNum() < capacity) SetBulletNum(BulletNum() + 1);
+}
+
+void Cartridge::ReloadBullet(int num) {
+  const int count = BulletNum();
+  if (count >= capacity) return;
+  SetBulletNum(std::max(std::min(count + num, capacity), 0));
+}
+
+void Cartridge::SetCapacity(int newCapacity) { capacity = newCapacity; }
+
+}  // namespace quorl

@@ -1,0 +1,292 @@
+// The aiming flow through the real loop: taps lock the lines in turn, refused
+// taps change nothing, and a resume into another stage rebinds and reloads.
+#include "game/shooting/scope.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/shooting/shooting_test_scene.h"
+
+namespace quorl {
+namespace {
+
+using testing::ShootingScene;
+using testing::ShootingSceneOptions;
+
+TEST(ScopeTest, TwoTapsLockYThenXAndEndTheAim) {
+  ShootingScene s;
+  s.StartAiming();
+  EXPECT_EQ(s.Status(), Game::Status::PlayAiming);
+  EXPECT_TRUE(s.horizontal->IsSwaying());
+  EXPECT_FALSE(s.vertical->sceneObject()->activeSelf());
+  EXPECT_EQ(s.Plays("reload"), 1);
+  s.Tick(20);
+
+  int aimingEnds = 0;
+  auto sub = s.scope->aimingEndAsObservable().Subscribe([&] { ++aimingEnds; });
+  const float y = s.horizontal->CurrentPosition().y;
+  s.Tap();
+  EXPECT_EQ(s.scope->GetStatus(), Scope::Status::VerticalAiming);
+  EXPECT_EQ(s.scope->GetAim().y, y) << "the y of the frame before the tap";
+  EXPECT_FALSE(s.horizontal->IsSwaying());
+  EXPECT_TRUE(s.horizontal->IsLocked());
+  EXPECT_TRUE(s.vertical->IsSwaying());
+  EXPECT_EQ(s.Plays("aim"), 1);
+  EXPECT_EQ(s.Pulses(engine::HapticType::Warning), 1);
+
+  s.Tick(20);
+  const float x = s.vertical->CurrentPosition().x;
+  s.Tap();
+  EXPECT_EQ(s.scope->GetStatus(), Scope::Status::Ready);
+  EXPECT_EQ(s.scope->GetAim().x, x);
+  EXPECT_EQ(s.scope->GetAim().y, y);
+  EXPECT_EQ(s.scope->GetAim().z, 0.0f);
+  EXPECT_TRUE(s.vertical->IsLocked());
+  EXPECT_EQ(aimingEnds, 1);
+  EXPECT_EQ(s.Status(), Game::Status::PlayShoot);
+  EXPECT_EQ(s.Pulses(engine::HapticType::Warning), 2);
+
+  s.Tap();  // Ready: nothing, and no haptic
+  EXPECT_EQ(aimingEnds, 1);
+  EXPECT_EQ(s.Pulses(engine::HapticType::Warning), 2);
+}
+
+TEST(ScopeTest, EachStageLineMovesAtTheAuthoredSpeedOverTheFactor) {
+  ShootingScene s;
+  s.Build();
+  Stage stage;
+  stage.swayHorizontal = {0, 7};    // twice the authored 3.5: twice as long
+  stage.swayVertical = {1.75f, 0};  // half: half as long
+  EXPECT_NEAR(s.scope->CalculateHorizontalDuration(stage), 2 * 0.612f, 1e-5f);
+  EXPECT_NEAR(s.scope->CalculateVerticalDuration(stage), 0.5f * 0.612f, 1e-5f);
+  stage.swayHorizontal = {0, 0};
+  EXPECT_EQ(s.scope->CalculateHorizontalDuration(stage), 0.0f);
+}
+
+TEST(ScopeTest, AnAuthoredLineWithoutSwayNeverDividesByZeroAndStillLocks) {
+  ShootingScene s;
+  s.Build();
+  Stage stage;
+  // As if the line had been authored without sway.
+  s.horizontal->sway = {0, 0};
+  s.horizontal->onCreate();
+  const float d = s.scope->CalculateHorizontalDuration(stage);
+  EXPECT_TRUE(std::isfinite(d));
+  EXPECT_GT(d, 0.0f);
+  EXPECT_TRUE(ShootingScene::Logged("has no authored sway"));
+}
+
+TEST(ScopeTest, AStageWithoutSwayHoldsTheLinesAtTheirCentresAndTapsStillLock) {
+  ShootingScene s;
+  for (auto& r : s.records) {
+    r->swayHorizontal = {0, 0};
+    r->swayVertical = {0, 0};
+  }
+  s.StartAiming();
+  s.Tick(30);
+  EXPECT_EQ(s.horizontal->CurrentPosition().y, s.records[0]->horizontalAim.y);
+  s.Tap();
+  s.Tick(30);
+  EXPECT_EQ(s.vertical->CurrentPosition().x, s.records[0]->verticalAim.x);
+  s.Tap();
+  EXPECT_EQ(s.Status(), Game::Status::PlayShoot);
+  EXPECT_EQ(s.scope->GetAim().x, s.records[0]->verticalAim.x);
+  EXPECT_EQ(s.scope->GetAim().y, s.records[0]->horizontalAim.y);
+}
+
+TEST(ScopeTest, EveryStageChangeRebindsTheLinesToThatStage) {
+  ShootingScene s;
+  s.records[1]->swayHorizontal = {0, 1.75f};
+  s.Build();
+  s.Tick();
+  EXPECT_EQ(s.horizontal->aim.y, s.records[0]->horizontalAim.y);
+  s.saver->SetSavedCurrentStageID(2);
+  EXPECT_EQ(s.horizontal->aim.y, s.records[1]->horizontalAim.y);
+  EXPECT_EQ(s.horizontal->sway.y, 1.75f);
+  EXPECT_NEAR(s.horizontal->duration, 0.5f * 0.612f, 1e-5f);
+  EXPECT_EQ(s.vertical->aim.x, s.records[1]->verticalAim.x);
+}
+
+// Which taps lock a line and which are refused.
+TEST(ScopeTest, RefusedTapsLockNothing) {
+  struct Case {
+    std::string what;
+    GameMode::Mode mode;
+    bool overUI;
+    bool rateUsShowing;
+    bool newGunShowing;
+    bool emptyMagazine;
+    bool locks;
+    bool wrong;  // "wrong" and the reload button's shake
+  };
+  const std::vector<Case> cases = {
+      {"a plain tap", GameMode::Mode::reload, false, false, false, false, true, false},
+      {"on the UI", GameMode::Mode::reload, true, false, false, false, false, false},
+      {"rate-us showing", GameMode::Mode::reload, false, true, false, false, false, false},
+      {"new-gun showing", GameMode::Mode::nonereload, false, false, true, false, false, false},
+      {"empty magazine, reload mode", GameMode::Mode::reload, false, false, false, true, false, true},
+      {"empty magazine, on the UI", GameMode::Mode::reload, true, false, false, true, false, false},
+      {"empty magazine, challenge", GameMode::Mode::bulletChallenge, false, false, false, true, true, false},
+      {"empty magazine, no reload", GameMode::Mode::nonereload, false, false, false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    ShootingSceneOptions options;
+    options.mode = c.mode;
+    options.withDialogs = true;
+    ShootingScene s(options);
+    s.StartAiming();
+    s.Tick(10);
+    s.rateUs->showing = c.rateUsShowing;
+    s.newGun->showing = c.newGunShowing;
+    if (c.emptyMagazine) engine::Prefs::SetInt("BulletNum", 0);
+    if (c.overUI) s.raycaster.rect = {0, 0, 1080, 1920};
+    s.Tap();
+    EXPECT_EQ(s.scope->GetStatus() == Scope::Status::VerticalAiming, c.locks) << c.what;
+    EXPECT_EQ(s.horizontal->IsSwaying(), !c.locks) << c.what;
+    EXPECT_EQ(s.Pulses(engine::HapticType::Warning), c.locks ? 1 : 0) << c.what;
+    EXPECT_EQ(s.Plays("wrong"), c.wrong ? 1 : 0) << c.what;
+    EXPECT_EQ(s.reloadButton->anims, c.wrong ? 1 : 0) << c.what;
+    EXPECT_EQ(s.aimSkin->shows, c.locks ? 1 : 0) << "the aim skin shows with the vertical line: " << c.what;
+  }
+}
+
+TEST(ScopeTest, ATapOnAUIButtonPressesTheButtonAndLocksNothing) {
+  ShootingSceneOptions options;
+  options.withButton = true;
+  ShootingScene s(options);
+  s.StartAiming();
+  int clicks = 0;
+  auto sub = s.button->AddListener([&] { ++clicks; });
+  s.Tap({150, 150});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(s.scope->GetStatus(), Scope::Status::HorizontalAiming);
+  EXPECT_TRUE(s.horizontal->IsSwaying());
+  s.Tap({540, 960});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(s.scope->GetStatus(), Scope::Status::VerticalAiming);
+}
+
+TEST(ScopeTest, WithoutTheDialogsAndTheReloadButtonTapsGoOn) {
+  ShootingSceneOptions options;
+  options.mode = GameMode::Mode::reload;
+  ShootingScene s(options);  // no "RateUs", "NewGun", "AimSkin" or "AdsReload"
+  s.StartAiming();
+  s.Tap();
+  EXPECT_EQ(s.scope->GetStatus(), Scope::Status::VerticalAiming);
+  engine::Prefs::SetInt("BulletNum", 0);
+  s.Tap();
+  EXPECT_EQ(s.scope->GetStatus(), Scope::Status::VerticalAiming) << "an empty magazine refuses the tap";
+  EXPECT_EQ(s.Plays("wrong"), 1);
+}
+
+TEST(ScopeTest, APauseBeforeTheFirstTapLeavesTheScopeDeafAndTheResumeAddsNothing) {
+  ShootingScene s;
+  s.Build();
+  s.Tick();
+  s.game->StartGame();
+  s.Tick();
+  s.game->Pause();
+  s.game->Resume();
+  EXPECT_FALSE(s.scope->IsFollowingTaps());
+  s.Tap();  // starts the stage
+  EXPECT_TRUE(s.scope->IsFollowingTaps());
+  s.game->Pause();
+  EXPECT_FALSE(s.scope->IsFollowingTaps());
+  s.game->Resume();
+  EXPECT_TRUE(s.scope->IsFollowingTaps());
+}
+
+TEST(ScopeTest, TwoStageStartsWithoutAStageEndStillDeliverEachTapOnce) {
+  ShootingScene s;
+  s.StartAiming();
+  s.scope->OnStageStart();
+  s.scope->OnStageStart();
+  s.Tap();
+  EXPECT_EQ(s.Pulses(engine::HapticType::Warning), 1);
+  EXPECT_EQ(s.scope->GetStatus(), Scope::Status::VerticalAiming) << "one lock, not two";
+}
+
+// Pause, pick stage 2 in the stage page and resume: the new stage's aim runs
+// at once, whichever of the scope and the stage controller follows the game
+// first.
+TEST(ScopeTest, AResumeIntoAnotherStageRebindsAndReloadsWhateverTheSubscriptionOrder) {
+  for (bool controllerAfterScope : {false, true}) {
+    ShootingSceneOptions options;
+    options.controllerAfterScope = controllerAfterScope;
+    ShootingScene s(options);
+    s.StartAiming();
+    s.Tap();  // horizontal locked, vertical swaying
+    s.game->Pause();
+    s.selection->selected = 2;
+    s.game->Resume();
+    s.Tick();
+    const std::string order = controllerAfterScope ? "controller after scope" : "controller first";
+    EXPECT_EQ(s.saver->SavedCurrentStageID(), 2) << order;
+    EXPECT_EQ(s.scope->GetStatus(), Scope::Status::HorizontalAiming) << order;
+    EXPECT_TRUE(s.horizontal->IsSwaying()) << order;
+    EXPECT_EQ(s.horizontal->aim.y, s.records[1]->horizontalAim.y) << order;
+    EXPECT_FALSE(s.vertical->sceneObject()->activeSelf()) << order;
+    s.Tick(10);
+    EXPECT_TRUE(s.horizontal->IsSwaying()) << "nothing stops it afterwards: " << order;
+    EXPECT_NE(s.horizontal->CurrentPosition().y, s.records[0]->horizontalAim.y) << order;
+    s.Tap();
+    EXPECT_EQ(s.scope->GetStatus(), Scope::Status::VerticalAiming) << order;
+  }
+}
+
+// Paused during the shot (before or during the recoil), a stage picked and
+// resumed: the recoil of the abandoned shot must not hide the new aim.
+TEST(ScopeTest, AShotAnimationPendingFromBeforeThePauseNeverHidesTheReloadedLines) {
+  for (float pauseAfter : {0.3f, 0.7f}) {
+    ShootingScene s;
+    s.StartAiming();
+    s.LockBoth();
+    s.TickSeconds(pauseAfter);
+    s.game->Pause();
+    s.selection->selected = 2;
+    s.game->Resume();
+    s.Tick();
+    ASSERT_TRUE(s.horizontal->IsSwaying()) << "pause after " << pauseAfter;
+    s.TickSeconds(1.5f);
+    EXPECT_TRUE(s.horizontal->sceneObject()->activeSelf()) << "pause after " << pauseAfter;
+    EXPECT_TRUE(s.horizontal->IsSwaying()) << "pause after " << pauseAfter;
+    EXPECT_NEAR(s.horizontal->spriteRenderer()->color().a, 1.0f, 1e-4f) << "pause after " << pauseAfter;
+  }
+}
+
+TEST(ScopeTest, AfterTheRecoilTheLinesFadeOutAndAreDeactivated) {
+  ShootingSceneOptions options;
+  options.withDialogs = true;
+  options.aimAtTarget = true;  // a hit: no next try re-arms the scope
+  ShootingScene s(options);
+  s.StartAiming();
+  s.LockBoth();
+  EXPECT_EQ(s.aimSkin->shows, 1);
+  s.TickSeconds(0.95f);
+  EXPECT_EQ(s.aimSkin->hides, 1) << "hidden with the lines";
+  EXPECT_LT(s.vertical->spriteRenderer()->color().a, 1.0f);
+  EXPECT_TRUE(s.vertical->sceneObject()->activeSelf());
+  s.TickSeconds(0.25f);
+  EXPECT_FALSE(s.horizontal->sceneObject()->activeSelf());
+  EXPECT_FALSE(s.vertical->sceneObject()->activeSelf());
+}
+
+TEST(ScopeTest, TheSniperRearmsHalfASecondIntoEveryTry) {
+  ShootingScene s;
+  s.Build();
+  s.Tick();
+  s.game->StartGame();
+  s.Tick();
+  s.Tap();
+  // StageStart, PlayStart (one frame later), then 0.5 s.
+  const double playStartWithin = 2 * ShootingScene::kFrame;
+  const double start = engine::Time::time();
+  ASSERT_TRUE(s.WaitUntil([&] { return s.scope->GetStatus() == Scope::Status::HorizontalAiming; }));
+  EXPECT_NEAR(engine::Time::time() - start, 0.5, playStartWithin + ShootingScene::kFrame);
+}
+
+}  // namespace
+}  // namespace quorl
