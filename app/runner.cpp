@@ -15,6 +15,7 @@
 #include "engine/assets/validate.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/haptics.h"
+#include "engine/bindings/color_binders.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
@@ -80,7 +81,7 @@ int Run(const Options& options) {
   engine::InstallPrefs(engine);
   engine::InstallInput(engine);
   engine::InstallPhysics(engine);
-  engine::InstallTweens(engine);
+  engine::InstallColorBinders(engine::InstallTweens(engine));
   engine::AudioOptions audio;
   audio.assetsDir = assetsDir;
   audio.headless = headless;

@@ -4,6 +4,7 @@
 #include "engine/assets/scene_loader.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/haptics.h"
+#include "engine/bindings/color_binders.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics2d.h"
@@ -23,7 +24,7 @@ World::World(WorldOptions options) : options_(std::move(options)) {
   InstallPrefs(*engine_);
   InstallInput(*engine_);
   InstallPhysics(*engine_);
-  InstallTweens(*engine_);
+  InstallColorBinders(InstallTweens(*engine_));
   AudioOptions audio;
   if (!options_.assetsDir.empty()) audio.assetsDir = options_.assetsDir;
   InstallAudio(*engine_, AudioBackendKind::Recording, audio);
