@@ -7,7 +7,9 @@
 #include "engine/tween/register.h"
 #include "engine/ui/register.h"
 #include "game/core/register.h"
+#include "game/results/register.h"
 #include "game/shooting/register.h"
+#include "game/targets/register.h"
 #include "lib/sound/sound_register.h"
 
 namespace quorl::app {
@@ -21,6 +23,8 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   Orvo::Sound::RegisterSoundComponents(registry);
   RegisterCoreComponents(registry);
   RegisterShootingComponents(registry);
+  RegisterTargetComponents(registry);
+  RegisterResultComponents(registry);
 }
 
 }  // namespace quorl::app

@@ -1,0 +1,34 @@
+// The in-game stage label: "STAGE " and the saved current stage id, written
+// on every target change.
+#pragma once
+
+#include "engine/reactive/reactive.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/ref.h"
+#include "game/core/game_behaviour.h"
+
+namespace engine {
+class Text;
+}
+
+namespace quorl {
+
+class StageController;
+
+class StageText : public GameBehaviour {
+ public:
+  engine::Ref<engine::Text> text;  // authored; else the Text on this object
+
+  void OnInject(engine::Injector& injector) override;
+  void onCreate() override;
+
+  static void Describe(engine::Fields<StageText>& f);
+
+ private:
+  void Refresh();
+
+  engine::Ref<StageController> stage;
+  engine::Subscription targetChangeDisposable;
+};
+
+}  // namespace quorl
