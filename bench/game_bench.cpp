@@ -1,0 +1,95 @@
+// One logic frame of the full game scene while aiming: every stage loaded,
+// one active, no renderer. Goal: at most 20 us median and 0 heap
+// allocations per steady frame. Also the cold start to the first frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/registry.h"
+#include "bench/alloc_counter.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/scene_loader.h"
+#include "engine/bindings/color_binders.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/physics/physics2d.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/fields.h"
+#include "engine/tween/tween_engine.h"
+#include "engine/ui/ui_system.h"
+#include "game/core/game.h"
+
+namespace {
+
+struct GameWorld {
+  engine::ComponentRegistry registry;
+  std::unique_ptr<engine::Engine> engine;
+  engine::Scene* scene = nullptr;
+
+  GameWorld() {
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    quorl::app::RegisterEverything(registry);
+    engine = std::make_unique<engine::Engine>();
+    engine::InstallPrefs(*engine);
+    engine::InstallInput(*engine);
+    engine::InstallPhysics(*engine);
+    engine::InstallColorBinders(engine::InstallTweens(*engine));
+    engine::InstallUI(*engine);
+    engine::Assets::Install(*engine, QUORL_SOURCE_DIR "/assets", registry);
+    scene = engine::LoadSceneFile(*engine, registry, "scenes/InGame-Orvo.scene.json");
+  }
+
+  quorl::Game* game() const {
+    engine::SceneObject* o = engine::Scene::Find("Game");
+    return o ? o->GetComponent<quorl::Game>() : nullptr;
+  }
+
+  // Taps the start surface and steps until the first aim line sways.
+  bool StartAiming() {
+    for (int i = 0; i < 600; ++i) {
+      quorl::Game* g = game();
+      if (!g) return false;
+      if (g->GameStatus().Value() == quorl::Game::Status::PlayAiming) return true;
+      if (g->GameStatus().Value() == quorl::Game::Status::GameStart && i % 30 == 29) {
+        engine::PlatformEvent tap;
+        tap.kind = engine::PlatformEvent::Kind::Tap;
+        tap.position = {540, 960};
+        engine->PushEvent(tap);
+      }
+      engine->Tick(1.0f / 60);
+    }
+    return false;
+  }
+};
+
+void BM_GameFrameWhileAiming(benchmark::State& state) {
+  GameWorld world;
+  if (!world.scene || !world.StartAiming()) {
+    state.SkipWithError("the game scene did not reach aiming");
+    return;
+  }
+  for (int i = 0; i < 30; ++i) world.engine->Tick(1.0f / 60);  // warm the pools
+  long before = bench::Allocations();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    world.engine->Tick(1.0f / 60);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames));
+}
+BENCHMARK(BM_GameFrameWhileAiming)->Unit(benchmark::kMicrosecond);
+
+void BM_ColdStartToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    GameWorld world;
+    world.engine->Tick(1.0f / 60);
+    benchmark::DoNotOptimize(world.scene);
+  }
+}
+BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
