@@ -102,7 +102,7 @@ struct Shape {
 
 struct Sprite {
   std::string name;
-  Vector2 size{1, 1};       // world units
+  Vector2 size{1, 1};         // world units
   Vector2 pivot{0.5f, 0.5f};  // fraction of size from the bottom-left
   float pixelsPerUnit = 100;
   std::vector<Shape> shapes;
@@ -137,8 +137,7 @@ void ResolveImagePath(Sprite& sprite, std::string_view folder);
 bool LoadImageSize(Sprite& sprite, bool sizeAuthored, std::string& error);
 
 // Convenience constructors for sprites built in code.
-std::shared_ptr<const Sprite> MakeRectSprite(std::string name, Vector2 size, Color color,
-                                             Vector2 pivot = {0.5f, 0.5f});
+std::shared_ptr<const Sprite> MakeRectSprite(std::string name, Vector2 size, Color color, Vector2 pivot = {0.5f, 0.5f});
 std::shared_ptr<const Sprite> MakeEllipseSprite(std::string name, Vector2 size, Color color,
                                                 Vector2 pivot = {0.5f, 0.5f});
 

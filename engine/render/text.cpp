@@ -1,0 +1,509 @@
+#include "engine/render/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log/log.h"
+
+namespace engine {
+
+// ---- UTF-8 ----
+
+char32_t NextCodePoint(std::string_view s, size_t& pos) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char c = byte(pos);
+  int extra = 0;
+  char32_t cp = 0;
+  if (c < 0x80) {
+    ++pos;
+    return c;
+  } else if ((c & 0xE0) == 0xC0) {
+    extra = 1, cp = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    extra = 2, cp = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    extra = 3, cp = c & 0x07;
+  } else {
+    ++pos;
+    return 0xFFFD;
+  }
+  if (pos + static_cast<size_t>(extra) >= s.size()) {
+    ++pos;
+    return 0xFFFD;
+  }
+  for (int i = 1; i <= extra; ++i) {
+    const unsigned char cc = byte(pos + static_cast<size_t>(i));
+    if ((cc & 0xC0) != 0x80) {
+      ++pos;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++pos;
+    return 0xFFFD;
+  }
+  pos += static_cast<size_t>(extra) + 1;
+  return cp;
+}
+
+void DecodeUtf8(std::string_view text, std::u32string& out) {
+  out.clear();
+  size_t pos = 0;
+  while (pos < text.size()) out.push_back(NextCodePoint(text, pos));
+}
+
+// ---- rich text ----
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool ParseHexColor(std::string_view hex, Color& out) {
+  if (hex.size() != 6 && hex.size() != 8) return false;
+  uint32_t v = 0;
+  for (char c : hex) {
+    const int d = HexDigit(c);
+    if (d < 0) return false;
+    v = (v << 4) | static_cast<uint32_t>(d);
+  }
+  if (hex.size() == 6) v = (v << 8) | 0xFF;
+  out = Color::FromRGBA32(v);
+  return true;
+}
+
+struct Tag {
+  size_t begin, end;  // in the source, '<' to after '>'
+  bool open;
+  Color color;
+};
+
+}  // namespace
+
+void ParseRichText(std::string_view src, std::string& visible, std::vector<TextSpan>& spans) {
+  visible.clear();
+  spans.clear();
+  // 1. Find the well-formed colour tags.
+  std::vector<Tag> tags;
+  for (size_t i = 0; i < src.size(); ++i) {
+    if (src[i] != '<') continue;
+    const size_t close = src.find('>', i + 1);
+    if (close == std::string_view::npos) break;
+    const std::string_view body = src.substr(i + 1, close - i - 1);
+    Color c;
+    if (body == "/color") {
+      tags.push_back({i, close + 1, false, {}});
+      i = close;
+    } else if (body.size() > 7 && body.substr(0, 7) == "color=#" && ParseHexColor(body.substr(7), c)) {
+      tags.push_back({i, close + 1, true, c});
+      i = close;
+    }
+  }
+  // 2. Pair them; unpaired tags stay as text.
+  std::vector<int> partner(tags.size(), -1);
+  std::vector<int> stack;
+  for (size_t t = 0; t < tags.size(); ++t) {
+    if (tags[t].open) {
+      stack.push_back(static_cast<int>(t));
+    } else if (!stack.empty()) {
+      partner[t] = stack.back();
+      partner[static_cast<size_t>(stack.back())] = static_cast<int>(t);
+      stack.pop_back();
+    }
+  }
+  // 3. Copy the visible text, opening and closing spans at the paired tags.
+  struct Open {
+    size_t start;
+    Color color;
+  };
+  std::vector<Open> open;
+  size_t pos = 0;
+  auto flushSpan = [&](size_t until) {
+    if (!open.empty() && until > open.back().start) spans.push_back({open.back().start, until, open.back().color});
+  };
+  for (size_t t = 0; t < tags.size(); ++t) {
+    if (partner[t] < 0) continue;
+    visible.append(src.substr(pos, tags[t].begin - pos));
+    pos = tags[t].end;
+    flushSpan(visible.size());
+    if (tags[t].open) {
+      open.push_back({visible.size(), tags[t].color});
+    } else {
+      open.pop_back();
+      if (!open.empty()) open.back().start = visible.size();
+    }
+  }
+  visible.append(src.substr(pos));
+}
+
+// ---- glyph cache ----
+
+GlyphCache::GlyphCache() {
+  if (!TTF_WasInit() && TTF_Init() != 0) Log::Errorf("[ Render ] TTF_Init failed: {}", TTF_GetError());
+}
+
+GlyphCache::~GlyphCache() {
+  ReleaseTextures();
+  for (auto& p : pages_)
+    if (p.surface) SDL_FreeSurface(p.surface);
+  for (auto& f : faces_)
+    if (f.font) TTF_CloseFont(f.font);
+}
+
+int GlyphCache::FaceFor(const FontFile& file, int pixelSize) {
+  for (size_t i = 0; i < faces_.size(); ++i)
+    if (faces_[i].pixelSize == pixelSize && faces_[i].faceIndex == file.faceIndex && faces_[i].path == file.path)
+      return faces_[i].font ? static_cast<int>(i) : -1;
+  TTF_Font* f = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.faceIndex);
+  if (!f) {
+    if (std::find(failedFiles_.begin(), failedFiles_.end(), file.path) == failedFiles_.end()) {
+      failedFiles_.push_back(file.path);
+      Log::Errorf(
+          "[ Render ] Font file missing or unreadable: {} ({}); install the packages fonts-dejavu-core and "
+          "fonts-wqy-microhei (scripts/setup)",
+          file.path, TTF_GetError());
+    }
+  } else {
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  }
+  faces_.push_back({file.path, file.faceIndex, pixelSize, f, f ? TTF_FontAscent(f) : 0});
+  return f ? static_cast<int>(faces_.size()) - 1 : -1;
+}
+
+int GlyphCache::FontId(const Font& font) {
+  for (size_t i = 0; i < fonts_.size(); ++i)
+    if (fonts_[i] == &font) return static_cast<int>(i);
+  fonts_.push_back(&font);
+  return static_cast<int>(fonts_.size()) - 1;
+}
+
+GlyphCache::Metrics GlyphCache::LineMetrics(const Font& font, int pixelSize) {
+  for (const FontFile& file : font.files) {
+    const int face = FaceFor(file, pixelSize);
+    if (face >= 0)
+      return {faces_[static_cast<size_t>(face)].ascent, TTF_FontLineSkip(faces_[static_cast<size_t>(face)].font), true};
+  }
+  return {};
+}
+
+bool GlyphCache::Pack(int w, int h, int& page, int& x, int& y) {
+  constexpr int kPad = 1;
+  if (w + kPad > kPageSize || h + kPad > kPageSize) return false;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (pages_.empty() || attempt == 1) {
+      Page p;
+      p.surface = SDL_CreateRGBSurfaceWithFormat(0, kPageSize, kPageSize, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!p.surface) return false;
+      SDL_FillRect(p.surface, nullptr, 0);
+      pages_.push_back(p);
+    }
+    Page& p = pages_.back();
+    if (p.shelfX + w + kPad > kPageSize) {
+      p.shelfY += p.shelfH;
+      p.shelfX = 0;
+      p.shelfH = 0;
+    }
+    if (p.shelfY + h + kPad <= kPageSize) {
+      page = static_cast<int>(pages_.size()) - 1;
+      x = p.shelfX;
+      y = p.shelfY;
+      p.shelfX += w + kPad;
+      p.shelfH = std::max(p.shelfH, h + kPad);
+      return true;
+    }
+  }
+  return false;
+}
+
+const GlyphCache::Glyph& GlyphCache::GetGlyph(const Font& font, int pixelSize, char32_t cp) {
+  const uint64_t key = (static_cast<uint64_t>(FontId(font)) << 48) | (static_cast<uint64_t>(pixelSize) << 32) | cp;
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) return it->second;
+
+  // The first file that has the character; else the first that opens (its
+  // missing-glyph box).
+  int face = -1, primary = -1;
+  for (const FontFile& file : font.files) {
+    const int f = FaceFor(file, pixelSize);
+    if (f < 0) continue;
+    if (primary < 0) primary = f;
+    if (TTF_GlyphIsProvided32(faces_[static_cast<size_t>(f)].font, cp)) {
+      face = f;
+      break;
+    }
+  }
+  if (face < 0) face = primary;
+  Glyph g;
+  if (face >= 0) {
+    TTF_Font* tf = faces_[static_cast<size_t>(face)].font;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    TTF_GlyphMetrics32(tf, cp, &minx, &maxx, &miny, &maxy, &advance);
+    g.advance = advance;
+    g.face = face;
+    SDL_Surface* s = (cp == ' ' || cp == '\t' || cp == '\n')
+                         ? nullptr
+                         : TTF_RenderGlyph32_Blended(tf, cp, SDL_Color{255, 255, 255, 255});
+    if (s) {
+      SDL_Surface* argb =
+          s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+      // Crop to the ink so the atlas holds only what is drawn.
+      int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
+      SDL_LockSurface(argb);
+      for (int y = 0; y < argb->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+          if (row[x] >> 24) {
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+          }
+      }
+      SDL_UnlockSurface(argb);
+      if (x1 >= x0 && y1 >= y0) {
+        const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+        int page = 0, px = 0, py = 0;
+        if (Pack(w, h, page, px, py)) {
+          SDL_Rect src{x0, y0, w, h}, dst{px, py, w, h};
+          SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+          SDL_BlitSurface(argb, &src, pages_[static_cast<size_t>(page)].surface, &dst);
+          pages_[static_cast<size_t>(page)].dirty = true;
+          g.page = page;
+          g.x = px, g.y = py, g.w = w, g.h = h;
+          // The bitmap starts at the pen (or left of it for a negative bearing)
+          // and at the line top of its own face; line up the baselines.
+          const int primaryAscent = primary >= 0 ? faces_[static_cast<size_t>(primary)].ascent : 0;
+          g.offsetX = std::min(0, minx) + x0;
+          g.offsetY = y0 + (primaryAscent - faces_[static_cast<size_t>(face)].ascent);
+        }
+      }
+      if (argb != s) SDL_FreeSurface(argb);
+      SDL_FreeSurface(s);
+    }
+  }
+  return glyphs_.emplace(key, g).first->second;
+}
+
+int GlyphCache::Kerning(const Glyph& a, char32_t ca, const Glyph& b, char32_t cb) {
+  if (a.face < 0 || a.face != b.face) return 0;
+  return TTF_GetFontKerningSizeGlyphs32(faces_[static_cast<size_t>(a.face)].font, ca, cb);
+}
+
+SDL_Texture* GlyphCache::PageTexture(int index, SDL_Renderer* renderer) {
+  if (index < 0 || index >= pageCount() || !renderer) return nullptr;
+  Page& p = pages_[static_cast<size_t>(index)];
+  if (p.texture && p.owner != renderer) {
+    SDL_DestroyTexture(p.texture);
+    p.texture = nullptr;
+  }
+  if (!p.texture) {
+    p.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+    if (!p.texture) return nullptr;
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+    p.owner = renderer;
+    p.dirty = true;
+  }
+  if (p.dirty) {
+    SDL_UpdateTexture(p.texture, nullptr, p.surface->pixels, p.surface->pitch);
+    p.dirty = false;
+  }
+  return p.texture;
+}
+
+const SDL_Surface* GlyphCache::PageSurface(int page) const {
+  return page >= 0 && page < pageCount() ? pages_[static_cast<size_t>(page)].surface : nullptr;
+}
+
+void GlyphCache::ReleaseTextures() {
+  for (auto& p : pages_) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    p.texture = nullptr;
+    p.owner = nullptr;
+    p.dirty = true;
+  }
+}
+
+// ---- layout ----
+
+namespace {
+bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+// Ideographs, kana and the like may break anywhere; Hangul breaks at spaces
+// like Latin text.
+bool BreaksAnywhere(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+}  // namespace
+
+bool TextLayout::Update(GlyphCache& cache, const TextLayoutInput& in) {
+  if (valid_ && font_ == in.font && text_ == in.text && richText_ == in.richText && fontSize_ == in.fontSize &&
+      pixelSize_ == in.pixelSize && width_ == in.width && height_ == in.height && alignment_ == in.alignment &&
+      horizontal_ == in.horizontal && vertical_ == in.vertical && lineSpacing_ == in.lineSpacing &&
+      zeroWidthAnchor_ == in.zeroWidthAnchor)
+    return false;
+  valid_ = true;
+  font_ = in.font;
+  text_.assign(in.text);
+  richText_ = in.richText;
+  fontSize_ = in.fontSize;
+  pixelSize_ = in.pixelSize;
+  width_ = in.width;
+  height_ = in.height;
+  alignment_ = in.alignment;
+  horizontal_ = in.horizontal;
+  vertical_ = in.vertical;
+  lineSpacing_ = in.lineSpacing;
+  zeroWidthAnchor_ = in.zeroWidthAnchor;
+  glyphs_.clear();
+  preferred_ = {};
+  lines_ = 0;
+  if (!font_ || text_.empty() || pixelSize_ <= 0 || fontSize_ <= 0) return true;
+
+  const GlyphCache::Metrics metrics = cache.LineMetrics(*font_, pixelSize_);
+  if (!metrics.ok) return true;
+
+  std::string visible;
+  std::vector<TextSpan> spans;
+  if (richText_) {
+    ParseRichText(text_, visible, spans);
+  } else {
+    visible = text_;
+  }
+
+  struct Char {
+    char32_t cp;
+    const GlyphCache::Glyph* glyph;
+    float advance;  // pixels, kerning with the previous character included
+    bool tagged;
+    Color color;
+  };
+  std::vector<Char> chars;
+  chars.reserve(visible.size());
+  size_t pos = 0;
+  while (pos < visible.size()) {
+    const size_t at = pos;
+    const char32_t cp = NextCodePoint(visible, pos);
+    if (cp == '\r') continue;
+    Char c{cp, nullptr, 0, false, {}};
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it)
+      if (at >= it->begin && at < it->end) {
+        c.tagged = true;
+        c.color = it->color;
+        break;
+      }
+    if (cp != '\n') {
+      c.glyph = &cache.GetGlyph(*font_, pixelSize_, cp);
+      c.advance = static_cast<float>(c.glyph->advance);
+      if (!chars.empty() && chars.back().glyph)
+        c.advance += static_cast<float>(cache.Kerning(*chars.back().glyph, chars.back().cp, *c.glyph, cp));
+    }
+    chars.push_back(c);
+  }
+
+  const float unit = fontSize_ / static_cast<float>(pixelSize_);
+  const bool wrap = horizontal_ == HorizontalWrapMode::Wrap && width_ > 0;
+  const float limit = width_ / unit;
+
+  // Lines as [begin, end) into chars, with their visible width.
+  struct Line {
+    size_t begin, end;
+    float width;
+  };
+  std::vector<Line> lines;
+  float unwrappedWidth = 0;
+  {
+    float hard = 0;
+    for (const Char& c : chars) {
+      if (c.cp == '\n') {
+        unwrappedWidth = std::max(unwrappedWidth, hard);
+        hard = 0;
+      } else {
+        hard += c.advance;
+      }
+    }
+    unwrappedWidth = std::max(unwrappedWidth, hard);
+  }
+  auto trimmedWidth = [&](size_t b, size_t e) {
+    while (e > b && IsSpace(chars[e - 1].cp)) --e;
+    float w = 0;
+    for (size_t i = b; i < e; ++i) w += chars[i].advance;
+    return w;
+  };
+  size_t lineStart = 0;
+  size_t lastBreak = 0;  // index after which the line may end (0 = none)
+  float x = 0;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const Char& c = chars[i];
+    if (c.cp == '\n') {
+      lines.push_back({lineStart, i, trimmedWidth(lineStart, i)});
+      lineStart = i + 1;
+      lastBreak = 0;
+      x = 0;
+      continue;
+    }
+    if (wrap && i > lineStart && !IsSpace(c.cp) && x + c.advance > limit + 0.01f) {
+      size_t breakAt = lastBreak > lineStart ? lastBreak : i;
+      lines.push_back({lineStart, breakAt, trimmedWidth(lineStart, breakAt)});
+      while (breakAt < chars.size() && IsSpace(chars[breakAt].cp)) ++breakAt;
+      lineStart = breakAt;
+      lastBreak = 0;
+      x = 0;
+      for (size_t j = lineStart; j < i; ++j) x += chars[j].advance;
+    }
+    x += c.advance;
+    if (IsSpace(c.cp) || BreaksAnywhere(c.cp)) lastBreak = i + 1;
+    if (i + 1 < chars.size() && BreaksAnywhere(chars[i + 1].cp)) lastBreak = i + 1;
+  }
+  lines.push_back({lineStart, chars.size(), trimmedWidth(lineStart, chars.size())});
+
+  const float skip = static_cast<float>(metrics.lineSkip) * unit;
+  const float step = skip * lineSpacing_;
+  size_t shown = lines.size();
+  if (vertical_ == VerticalWrapMode::Truncate && height_ > 0) {
+    size_t fit = 0;
+    while (fit < lines.size() && static_cast<float>(fit) * step + skip <= height_ + 0.01f) ++fit;
+    shown = fit;
+  }
+  lines_ = static_cast<int>(shown);
+  const float blockHeight = shown > 0 ? skip + step * static_cast<float>(shown - 1) : 0;
+  preferred_ = {unwrappedWidth * unit, lines.empty() ? 0 : skip + step * static_cast<float>(lines.size() - 1)};
+
+  const int h = HorizontalIndex(alignment_), v = VerticalIndex(alignment_);
+  const float top = v == 0 ? 0 : (v == 1 ? -(height_ - blockHeight) * 0.5f : -(height_ - blockHeight));
+  const float inv = 1.0f / GlyphCache::kPageSize;
+  float block = 0;  // widest line, for boxes of width 0
+  for (size_t li = 0; li < shown; ++li) block = std::max(block, lines[li].width * unit);
+  const int anchor = zeroWidthAnchor_ >= 0 ? zeroWidthAnchor_ : h;
+  for (size_t li = 0; li < shown; ++li) {
+    const Line& line = lines[li];
+    const float lw = line.width * unit;
+    const float left = width_ > 0
+                           ? (width_ - lw) * 0.5f * static_cast<float>(h)
+                           : (block - lw) * 0.5f * static_cast<float>(h) - block * 0.5f * static_cast<float>(anchor);
+    const float lineTop = top - step * static_cast<float>(li);
+    float pen = 0;
+    for (size_t i = line.begin; i < line.end; ++i) {
+      const Char& c = chars[i];
+      if (c.glyph && c.glyph->page >= 0) {
+        const GlyphCache::Glyph& g = *c.glyph;
+        const float gx = left + (pen + static_cast<float>(g.offsetX)) * unit;
+        const float gy = lineTop - static_cast<float>(g.offsetY) * unit;
+        glyphs_.push_back({gx, gy - static_cast<float>(g.h) * unit, gx + static_cast<float>(g.w) * unit, gy,
+                           static_cast<float>(g.x) * inv, static_cast<float>(g.y + g.h) * inv,
+                           static_cast<float>(g.x + g.w) * inv, static_cast<float>(g.y) * inv, g.page, c.tagged,
+                           c.color});
+      }
+      pen += c.advance;
+    }
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+// Text: UTF-8 decoding, rich-text colour spans, the glyph cache (fonts opened
+// once per size, glyphs rasterised once into atlas pages) and the layout of a
+// text block into glyph quads, redone only when its inputs change.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/math.h"
+#include "engine/render/font.h"
+#include "engine/render/text_alignment.h"
+
+struct _TTF_Font;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace engine {
+
+// Decodes one code point at `pos` and advances it; malformed bytes decode as
+// U+FFFD, one byte at a time.
+char32_t NextCodePoint(std::string_view text, size_t& pos);
+void DecodeUtf8(std::string_view text, std::u32string& out);
+
+// Rich text. `<color=#RRGGBB>` or `<color=#RRGGBBAA>` ... `</color>` colour the
+// characters between them; spans follow each other or nest. Anything else
+// that looks like a tag (unknown names, a bad colour, a tag left open or a
+// close without an open) stays in the text as written.
+struct TextSpan {
+  size_t begin = 0;  // byte offsets into the visible text
+  size_t end = 0;
+  Color color;
+};
+void ParseRichText(std::string_view source, std::string& visible, std::vector<TextSpan>& spans);
+
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+
+template <>
+struct EnumInfo<HorizontalWrapMode> {
+  static constexpr EnumEntry entries[] = {{"Wrap", 0}, {"Overflow", 1}};
+};
+template <>
+struct EnumInfo<VerticalWrapMode> {
+  static constexpr EnumEntry entries[] = {{"Truncate", 0}, {"Overflow", 1}};
+};
+
+struct LaidGlyph {
+  // Quad in layout units: x right, y up, relative to the box's top-left corner.
+  float x0, y0, x1, y1;
+  float u0, v0, u1, v1;
+  int page;
+  bool tagged;  // colour from a rich-text span
+  Color color;  // the span's colour (tagged only)
+};
+
+class GlyphCache {
+ public:
+  GlyphCache();
+  ~GlyphCache();
+  GlyphCache(const GlyphCache&) = delete;
+  GlyphCache& operator=(const GlyphCache&) = delete;
+
+  struct Glyph {
+    int page = -1;                   // -1: nothing to draw (space)
+    int x = 0, y = 0, w = 0, h = 0;  // rectangle in the atlas page
+    int offsetX = 0, offsetY = 0;    // of the bitmap from the pen and the line top, pixels
+    int advance = 0;
+    int face = -1;
+  };
+  struct Metrics {
+    int ascent = 0;
+    int lineSkip = 0;
+    bool ok = false;
+  };
+
+  // Fonts of `font` at this pixel size; ok false when no file of the font opens.
+  Metrics LineMetrics(const Font& font, int pixelSize);
+  const Glyph& GetGlyph(const Font& font, int pixelSize, char32_t cp);
+  int Kerning(const Glyph& a, char32_t ca, const Glyph& b, char32_t cb);
+
+  static constexpr int kPageSize = 1024;
+  int pageCount() const { return static_cast<int>(pages_.size()); }
+  // The page's texture for `renderer`, re-uploaded when glyphs were added.
+  SDL_Texture* PageTexture(int page, SDL_Renderer* renderer);
+  const SDL_Surface* PageSurface(int page) const;
+  // Drops textures (the renderer goes away); bitmaps stay.
+  void ReleaseTextures();
+  size_t glyphCount() const { return glyphs_.size(); }
+
+ private:
+  struct FaceEntry {
+    std::string path;
+    int faceIndex;
+    int pixelSize;
+    _TTF_Font* font;
+    int ascent;
+  };
+  struct Page {
+    SDL_Surface* surface = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_Renderer* owner = nullptr;
+    bool dirty = true;
+    int shelfX = 0, shelfY = 0, shelfH = 0;
+  };
+  int FaceFor(const FontFile& file, int pixelSize);  // -1 when the file does not open
+  int FontId(const Font& font);
+  bool Pack(int w, int h, int& page, int& x, int& y);
+
+  std::vector<FaceEntry> faces_;
+  std::vector<std::string> failedFiles_;
+  std::vector<const Font*> fonts_;
+  std::unordered_map<uint64_t, Glyph> glyphs_;
+  std::vector<Page> pages_;
+  Glyph none_;
+};
+
+struct TextLayoutInput {
+  const Font* font = nullptr;
+  std::string_view text;
+  bool richText = true;
+  float fontSize = 32;  // em height in layout units
+  int pixelSize = 32;   // raster size of the glyphs
+  float width = 0;      // box, layout units
+  float height = 0;
+  TextAlignment alignment = TextAlignment::UpperLeft;
+  HorizontalWrapMode horizontal = HorizontalWrapMode::Wrap;
+  VerticalWrapMode vertical = VerticalWrapMode::Overflow;
+  float lineSpacing = 1;
+  // For a box of width 0: which point of the block (0 left, 1 centre, 2 right)
+  // sits at the box's x; -1 follows the alignment.
+  int zeroWidthAnchor = -1;
+};
+
+// A laid-out block. Update() redoes the work only when an input changed.
+class TextLayout {
+ public:
+  // True when the layout was rebuilt.
+  bool Update(GlyphCache& cache, const TextLayoutInput& in);
+  const std::vector<LaidGlyph>& glyphs() const { return glyphs_; }
+  // Size the text needs without wrapping (width) and with it (height).
+  Vector2 preferredSize() const { return preferred_; }
+  int lineCount() const { return lines_; }
+  void Invalidate() { valid_ = false; }
+
+ private:
+  bool valid_ = false;
+  const Font* font_ = nullptr;
+  std::string text_;
+  bool richText_ = true;
+  float fontSize_ = 0;
+  int pixelSize_ = 0;
+  float width_ = 0, height_ = 0;
+  TextAlignment alignment_{};
+  HorizontalWrapMode horizontal_{};
+  VerticalWrapMode vertical_{};
+  float lineSpacing_ = 1;
+  int zeroWidthAnchor_ = -1;
+
+  std::vector<LaidGlyph> glyphs_;
+  Vector2 preferred_{};
+  int lines_ = 0;
+};
+
+}  // namespace engine

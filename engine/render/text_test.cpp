@@ -1,0 +1,246 @@
+#include "engine/render/text.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/log/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/render/text_mesh.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+namespace {
+
+TEST(Utf8, DecodesAndReplacesMalformedBytes) {
+  std::u32string out;
+  DecodeUtf8("A\xC3\xA9\xED\x95\x9C\xF0\x9F\x98\x80", out);
+  EXPECT_EQ(out, (std::u32string{U'A', U'\u00E9', U'\uD55C', U'\U0001F600'}));
+  DecodeUtf8(
+      "a\xFF"
+      "b\xE2\x82",
+      out);  // a stray byte and a truncated sequence
+  EXPECT_EQ(out, (std::u32string{U'a', 0xFFFD, U'b', 0xFFFD, 0xFFFD}));
+  DecodeUtf8("\xC0\xAF", out);  // overlong
+  EXPECT_EQ(out, (std::u32string{0xFFFD, 0xFFFD}));
+}
+
+struct RichCase {
+  const char* name;
+  const char* source;
+  const char* visible;
+  std::vector<TextSpan> spans;
+};
+
+TEST(RichText, ParsesColourSpans) {
+  const Color red = Color::FromRGBA32(0xFF0000FF);
+  const Color half = Color::FromRGBA32(0x4F3F2580);
+  const Color blue = Color::FromRGBA32(0x0000FFFF);
+  const RichCase cases[] = {
+      {"no tags", "Stage 12", "Stage 12", {}},
+      {"one span", "a<color=#FF0000FF>bc</color>d", "abcd", {{1, 3, red}}},
+      {"six digits", "<color=#0000ff>x</color>", "x", {{0, 1, blue}}},
+      {"several spans",
+       "<color=#4F3F2580>SPEED</color> <color=#FF0000FF>120%</color>",
+       "SPEED 120%",
+       {{0, 5, half}, {6, 10, red}}},
+      {"nested",
+       "<color=#FF0000FF>a<color=#0000FFFF>b</color>c</color>",
+       "abc",
+       {{0, 1, red}, {1, 2, blue}, {2, 3, red}}},
+      {"unknown tags kept", "<b>bold</b> <size=40>x</size>", "<b>bold</b> <size=40>x</size>", {}},
+      {"bad colour kept", "<color=#GG0000>x</color>", "<color=#GG0000>x</color>", {}},
+      {"unclosed tag kept", "<color=#FF0000FF>open", "<color=#FF0000FF>open", {}},
+      {"stray close kept", "x</color>y", "x</color>y", {}},
+      {"no closing bracket", "a <color=#FF0000FF", "a <color=#FF0000FF", {}},
+      {"empty span", "a<color=#FF0000FF></color>b", "ab", {}},
+  };
+  for (const RichCase& c : cases) {
+    std::string visible;
+    std::vector<TextSpan> spans;
+    ParseRichText(c.source, visible, spans);
+    EXPECT_EQ(visible, c.visible) << c.name;
+    ASSERT_EQ(spans.size(), c.spans.size()) << c.name;
+    for (size_t i = 0; i < spans.size(); ++i) {
+      EXPECT_EQ(spans[i].begin, c.spans[i].begin) << c.name;
+      EXPECT_EQ(spans[i].end, c.spans[i].end) << c.name;
+      EXPECT_EQ(spans[i].color, c.spans[i].color) << c.name;
+    }
+  }
+}
+
+class LayoutTest : public ::testing::Test {
+ protected:
+  TextLayoutInput Input(std::string_view text, float width) {
+    TextLayoutInput in;
+    in.font = DefaultFont().get();
+    in.text = text;
+    in.fontSize = 20;
+    in.pixelSize = 20;
+    in.width = width;
+    in.height = 200;
+    return in;
+  }
+  GlyphCache cache;
+  TextLayout layout;
+};
+
+TEST_F(LayoutTest, WrapsAtSpacesAndKeepsHardBreaks) {
+  layout.Update(cache, Input("one two three", 0));
+  EXPECT_EQ(layout.lineCount(), 1);
+  const float full = layout.preferredSize().x;
+  EXPECT_GT(full, 60);
+  layout.Update(cache, Input("one two three", full * 0.6f));
+  EXPECT_EQ(layout.lineCount(), 2);
+  layout.Update(cache, Input("one\ntwo\n\nthree", 1000));
+  EXPECT_EQ(layout.lineCount(), 4);
+  // A word longer than the box breaks inside itself rather than overflowing.
+  layout.Update(cache, Input("abcdefghijklmnop", 40));
+  EXPECT_GT(layout.lineCount(), 2);
+  for (const LaidGlyph& g : layout.glyphs()) EXPECT_LE(g.x1, 40.5f);
+}
+
+TEST_F(LayoutTest, AlignsInsideTheBox) {
+  TextLayoutInput in = Input("ab", 200);
+  in.alignment = TextAlignment::UpperLeft;
+  layout.Update(cache, in);
+  const float left = layout.glyphs().front().x0;
+  in.alignment = TextAlignment::UpperRight;
+  layout.Update(cache, in);
+  const float right = layout.glyphs().back().x1;
+  EXPECT_LT(left, 3);
+  EXPECT_GT(right, 195);
+  in.alignment = TextAlignment::LowerCenter;
+  layout.Update(cache, in);
+  EXPECT_LT(layout.glyphs().front().y0, -180);  // near the bottom of a 200-high box (y down is negative)
+}
+
+TEST_F(LayoutTest, RebuildsOnlyWhenAnInputChanges) {
+  TextLayoutInput in = Input("hello", 100);
+  EXPECT_TRUE(layout.Update(cache, in));
+  EXPECT_FALSE(layout.Update(cache, in));
+  const std::string same = "hello";  // equal contents, other storage
+  in.text = same;
+  EXPECT_FALSE(layout.Update(cache, in));
+  in.width = 90;
+  EXPECT_TRUE(layout.Update(cache, in));
+  const size_t glyphs = cache.glyphCount();
+  in.text = "olleh";
+  layout.Update(cache, in);
+  EXPECT_EQ(cache.glyphCount(), glyphs);  // the same characters come from the cache
+}
+
+TEST_F(LayoutTest, SpanColoursMarkTheirGlyphs) {
+  TextLayoutInput in = Input("a<color=#FF0000FF>b</color>c", 200);
+  layout.Update(cache, in);
+  ASSERT_EQ(layout.glyphs().size(), 3u);
+  EXPECT_FALSE(layout.glyphs()[0].tagged);
+  EXPECT_TRUE(layout.glyphs()[1].tagged);
+  EXPECT_EQ(layout.glyphs()[1].color, Color(1, 0, 0, 1));
+  EXPECT_FALSE(layout.glyphs()[2].tagged);
+  in.richText = false;
+  layout.Update(cache, in);
+  EXPECT_GT(layout.glyphs().size(), 10u);  // the tags are drawn as text
+}
+
+TEST_F(LayoutTest, AMissingFontFileIsAClearErrorAndDrawsNothing) {
+  Log::ClearLines();
+  const Font missing{"Missing", {{"/nonexistent/fonts/Nope.ttf", 0}}};
+  TextLayoutInput in = Input("abc", 100);
+  in.font = &missing;
+  layout.Update(cache, in);
+  EXPECT_TRUE(layout.glyphs().empty());
+  EXPECT_TRUE(Log::Contains("Font file missing or unreadable: /nonexistent/fonts/Nope.ttf"));
+  // A fallback file that opens still serves the text.
+  const Font withFallback{"Fallback", {{"/nonexistent/fonts/Nope.ttf", 0}, DefaultFont()->files.front()}};
+  in.font = &withFallback;
+  layout.Update(cache, in);
+  EXPECT_EQ(layout.glyphs().size(), 3u);
+}
+
+// Renders one string with a TextMesh on a software surface and returns the
+// ink mask (a pixel is ink when it is brighter than half).
+class TextPixels : public ::testing::Test {
+ protected:
+  TextPixels() {
+    RenderOptions o;
+    o.backend = RenderBackend::Software;
+    o.width = 96;
+    o.height = 96;
+    o.logicalWidth = 0;
+    o.logicalHeight = 0;
+    renderer = &InstallRenderer(engine, o);
+    Scene* scene = engine.CreateScene("text");
+    auto* cam = scene->CreateObject("cam")->AddComponent<Camera>();
+    cam->SetOrthographicSize(0.48f);  // 100 pixels per unit
+    cam->SetBackgroundColor(Color::black());
+    text = scene->CreateObject("label")->AddComponent<TextMesh>();
+    text->SetFontSize(64);  // 0.64 units = 64 pixels
+  }
+
+  std::vector<bool> Ink(const std::string& s) {
+    text->SetText(s);
+    engine.Tick(0.016f);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer->ReadPixels(px, w, h));
+    std::vector<bool> ink(px.size());
+    for (size_t i = 0; i < px.size(); ++i) ink[i] = ((px[i] >> 24) & 0xFF) > 128;
+    return ink;
+  }
+
+  static int Count(const std::vector<bool>& m) { return static_cast<int>(std::count(m.begin(), m.end(), true)); }
+  static int Differ(const std::vector<bool>& a, const std::vector<bool>& b) {
+    int d = 0;
+    for (size_t i = 0; i < a.size(); ++i) d += a[i] != b[i];
+    return d;
+  }
+
+  Engine engine;
+  Renderer* renderer = nullptr;
+  TextMesh* text = nullptr;
+};
+
+TEST_F(TextPixels, KoreanRendersRealGlyphs) {
+  const auto missing = Ink("\U0010FFFD");  // no font has this: the missing-glyph box
+  const auto han = Ink("\uD55C");          // 한
+  const auto geul = Ink("\uAE00");         // 글
+  const auto ga = Ink("\uAC00");           // 가
+  ASSERT_GT(Count(han), 100);
+  ASSERT_GT(Count(geul), 100);
+  ASSERT_GT(Count(ga), 100);
+  // Different characters, different pictures; none of them the box.
+  EXPECT_GT(Differ(han, geul), 150);
+  EXPECT_GT(Differ(han, ga), 150);
+  EXPECT_GT(Differ(geul, ga), 150);
+  for (const auto* m : {&han, &geul, &ga}) EXPECT_GT(Differ(*m, missing), 150);
+  // Rendering the same text again gives the same picture.
+  EXPECT_EQ(Differ(han, Ink("\uD55C")), 0);
+}
+
+TEST_F(TextPixels, LatinAndColouredSpansDraw) {
+  const auto a = Ink("A");
+  EXPECT_GT(Count(a), 100);
+  text->SetColor({0, 1, 0, 1});
+  text->SetText("<color=#FF0000FF>I</color>");
+  engine.Tick(0.016f);
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(renderer->ReadPixels(px, w, h));
+  int red = 0, green = 0;
+  for (uint32_t p : px) {
+    red += (p >> 24) > 200 && ((p >> 16) & 0xFF) < 50;
+    green += ((p >> 16) & 0xFF) > 200 && (p >> 24) < 50;
+  }
+  EXPECT_GT(red, 50);  // the span's colour, not the text's
+  EXPECT_EQ(green, 0);
+}
+
+TEST_F(TextPixels, TextIsCachedNotRasterisedEachFrame) {
+  Ink("cached");
+  const size_t glyphs = renderer->glyphs().glyphCount();
+  for (int i = 0; i < 5; ++i) engine.Tick(0.016f);
+  EXPECT_EQ(renderer->glyphs().glyphCount(), glyphs);
+}
+
+}  // namespace
+}  // namespace engine

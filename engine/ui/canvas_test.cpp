@@ -1,0 +1,150 @@
+#include "engine/ui/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/image.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+namespace {
+
+// A 100x200 software surface, canvas units = pixels.
+class CanvasPixels : public ::testing::Test {
+ protected:
+  CanvasPixels() {
+    RenderOptions o;
+    o.backend = RenderBackend::Software;
+    o.width = 100;
+    o.height = 200;
+    o.logicalWidth = 0;
+    o.logicalHeight = 0;
+    renderer = &InstallRenderer(engine, o);
+    scene = engine.CreateScene("ui");
+    camera = scene->CreateObject("Camera")->AddComponent<Camera>();
+    camera->SetOrthographicSize(1);
+    camera->SetBackgroundColor(Color::black());
+    SceneObject* root = scene->CreateObject("Canvas");
+    root->AddComponent<RectTransform>();
+    root->AddComponent<CanvasScaler>()->SetUiScaleMode(CanvasScaler::ScaleMode::ConstantPixelSize);
+    canvas = root->AddComponent<Canvas>();
+  }
+
+  // An image with its bottom-left corner at `pos` (pixels from the bottom-left).
+  Image* AddImage(const char* name, Vector2 pos, Vector2 size, Color color, SceneObject* parent = nullptr) {
+    SceneObject* o = scene->CreateObject(name, parent ? parent : canvas->sceneObject());
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    auto* image = o->AddComponent<Image>();
+    image->SetColor(color);
+    return image;
+  }
+
+  void Frame() {
+    engine.Tick(1.0f / 60);
+    ASSERT_TRUE(renderer->ReadPixels(pixels, width, height));
+  }
+  // Screen point (origin bottom-left) to 0xRRGGBB.
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>((height - 1 - y) * width + x)] >> 8; }
+  int Count(uint32_t rgb) const {
+    int n = 0;
+    for (uint32_t p : pixels) n += (p >> 8) == rgb;
+    return n;
+  }
+
+  Engine engine;
+  Renderer* renderer = nullptr;
+  Scene* scene = nullptr;
+  Camera* camera = nullptr;
+  Canvas* canvas = nullptr;
+  std::vector<uint32_t> pixels;
+  int width = 0, height = 0;
+};
+
+TEST_F(CanvasPixels, ImagesFillTheirRectsInHierarchyOrderOverTheWorld) {
+  SceneObject* world = scene->CreateObject("sprite");
+  auto* sr = world->AddComponent<SpriteRenderer>();
+  sr->SetSprite(MakeRectSprite("big", {2, 4}, {0, 0, 1, 1}));
+  sr->SetSortingOrder(100);  // any order: the UI is drawn over the world
+  AddImage("red", {10, 20}, {30, 40}, {1, 0, 0, 1});
+  AddImage("green", {30, 20}, {30, 40}, {0, 1, 0, 1});
+  Frame();
+  EXPECT_EQ(At(15, 30), 0xFF0000u);
+  EXPECT_EQ(At(35, 30), 0x00FF00u);  // the later sibling over the earlier
+  EXPECT_EQ(At(5, 30), 0x0000FFu);   // the world shows around them
+  EXPECT_EQ(Count(0xFF0000), 20 * 40);
+  EXPECT_EQ(Count(0x00FF00), 30 * 40);
+}
+
+TEST_F(CanvasPixels, AMaskClipsItsChildrenAndAnInvertedImageDrawsOutside) {
+  Image* window = AddImage("window", {20, 20}, {40, 40}, {0, 0, 1, 1});
+  window->sceneObject()->AddComponent<Mask>();
+  Image* content = AddImage("content", {-10, -10}, {100, 100}, {1, 0, 0, 1}, window->sceneObject());
+  Frame();
+  EXPECT_EQ(Count(0xFF0000), 40 * 40);  // only inside the window
+  EXPECT_EQ(At(70, 70), 0x000000u);
+  content->SetInvertMask(true);
+  Frame();
+  // Outside the window only: the visible 90x100 of the content minus the 40x40 window.
+  EXPECT_EQ(Count(0xFF0000), 90 * 100 - 40 * 40);
+  EXPECT_EQ(At(30, 30), 0x0000FFu);
+  window->sceneObject()->GetComponent<Mask>()->SetShowMaskGraphic(false);
+  Frame();
+  EXPECT_EQ(Count(0x0000FF), 0);
+}
+
+TEST_F(CanvasPixels, TextDrawsInsideItsRectWithItsAlignment) {
+  SceneObject* o = scene->CreateObject("label", canvas->sceneObject());
+  auto* rt = o->AddComponent<RectTransform>();
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({1, 1});
+  rt->SetSizeDelta({0, 0});
+  auto* text = o->AddComponent<Text>();
+  text->SetText("Hi");
+  text->SetFontSize(30);
+  text->SetColor({1, 1, 1, 1});
+  text->SetAlignment(TextAlignment::LowerLeft);
+  Frame();
+  int minX = width, maxY = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if ((At(x, y) & 0xFF) > 128) minX = std::min(minX, x), maxY = std::max(maxY, y);
+  EXPECT_LT(minX, 10);
+  EXPECT_LT(maxY, 40);  // near the bottom
+  EXPECT_GT(maxY, 10);
+  text->SetAlignment(TextAlignment::UpperRight);
+  Frame();
+  int maxX = -1, minY = height;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if ((At(x, y) & 0xFF) > 128) maxX = std::max(maxX, x), minY = std::min(minY, y);
+  EXPECT_GT(maxX, 90);
+  EXPECT_GT(minY, 160);  // near the top
+}
+
+TEST_F(CanvasPixels, HigherCanvasSortingOrderDrawsOnTop) {
+  AddImage("below", {0, 0}, {50, 50}, {1, 0, 0, 1});
+  SceneObject* root = scene->CreateObject("Top");
+  root->AddComponent<RectTransform>();
+  root->AddComponent<CanvasScaler>()->SetUiScaleMode(CanvasScaler::ScaleMode::ConstantPixelSize);
+  auto* top = root->AddComponent<Canvas>();
+  AddImage("above", {0, 0}, {50, 50}, {0, 1, 0, 1}, root);
+  top->SetSortingOrder(-1);  // drawn first despite being later in the scene
+  Frame();
+  EXPECT_EQ(At(25, 25), 0xFF0000u);
+  top->SetSortingOrder(1);
+  Frame();
+  EXPECT_EQ(At(25, 25), 0x00FF00u);
+}
+
+}  // namespace
+}  // namespace engine
