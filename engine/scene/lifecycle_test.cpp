@@ -29,7 +29,7 @@ class Recorder : public Component {
   void onStart() override { Log("start"); }
   void onFrame() override {
     Log("frame");
-    if (onFrameDo) onFrameDo(*this);
+    if (auto f = onFrameDo) f(*this);  // a copy: the callback may clear itself
   }
   void onDisable() override { Log("disable"); }
   void onDestroy() override { Log("destroy"); }
@@ -156,12 +156,13 @@ TEST_F(LifecycleTest, CallbacksMayDeactivateOrDestroySiblingsDuringAWalk) {
     Add(second, "b");
     e.Tick(1.0f / 60);
     Take();
-    a->onFrameDo = [second, destroy = c.destroy](Recorder&) {
+    a->onFrameDo = [target = Ref<SceneObject>(second), destroy = c.destroy](Recorder& self) {
       if (destroy) {
-        Scene::Destroy(second);
+        Scene::Destroy(target.get());
       } else {
-        second->SetActive(false);
+        target->SetActive(false);
       }
+      self.onFrameDo = nullptr;
     };
     e.Tick(1.0f / 60);
     if (c.destroy) {
