@@ -1,0 +1,26 @@
+# Two headless autoplay runs on one data folder: the second starts at the
+# stage after the last one the first cleared.
+set(data "${WORK_DIR}/autoplay-resume-data")
+file(REMOVE_RECURSE "${data}")
+foreach(run 1 2)
+  execute_process(
+    COMMAND "${QUORL}" --headless --autoplay --seconds 12 --fixed-dt 0.016667 --seed 5 --data-dir "${data}"
+    OUTPUT_VARIABLE out${run} RESULT_VARIABLE rc${run})
+  if(NOT rc${run} EQUAL 0)
+    message(FATAL_ERROR "run ${run} exited with ${rc${run}}:\n${out${run}}")
+  endif()
+endforeach()
+string(REGEX MATCHALL "stage ([0-9]+) " first "${out1}")
+string(REGEX MATCH "stage ([0-9]+) " second "${out2}")
+list(LENGTH first cleared)
+if(cleared EQUAL 0 OR NOT second)
+  message(FATAL_ERROR "no stage was cleared:\n${out1}\n---\n${out2}")
+endif()
+list(GET first -1 last)
+string(REGEX REPLACE "stage ([0-9]+) " "\\1" last "${last}")
+string(REGEX REPLACE "stage ([0-9]+) " "\\1" next "${second}")
+math(EXPR expected "${last} + 1")
+if(NOT next EQUAL expected)
+  message(FATAL_ERROR "the second run started at stage ${next}, expected ${expected}:\n${out1}\n---\n${out2}")
+endif()
+message(STATUS "first run cleared up to stage ${last}; the second began at ${next}")
