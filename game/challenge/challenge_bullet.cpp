@@ -7,24 +7,10 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/stage_controller.h"
 #include "game/core/stage_target.h"
+#include "game/shooting/sniper.h"
 #include "lib/util/util.h"
 
-#if !defined(QUORL_CORE_ONLY) && __has_include("game/shooting/sniper.h")
-#include "game/shooting/sniper.h"
-#define QUORL_HAS_SNIPER 1
-#endif
-
 namespace quorl {
-
-namespace {
-float WithdrawDelay() {
-#ifdef QUORL_HAS_SNIPER
-  return Sniper::breatheDelay;
-#else
-  return ChallengeBullet::kWithdrawDelay;
-#endif
-}
-}  // namespace
 
 void ChallengeBullet::OnInject(engine::Injector& injector) {
   GameBehaviour::OnInject(injector);
@@ -45,7 +31,7 @@ void ChallengeBullet::onEnable() {
 void ChallengeBullet::OnStageStart() { ResetBullet(); }
 
 void ChallengeBullet::OnPlayShoot() {
-  Invoke("Withdraw", WithdrawDelay(), [this] { Withdraw(); });
+  Invoke("Withdraw", Sniper::breatheDelay, [this] { Withdraw(); });
 }
 
 void ChallengeBullet::OnPlayHit() { isSuccess = true; }
@@ -68,10 +54,7 @@ void ChallengeBullet::Withdraw() {
   RefreshIcon(false);
 }
 
-}  // namespace quorl
-
 // ---- the icon ----
-namespace quorl {
 
 void ChallengeBullet::BindIcon() {
   // The first image among the children (the component's own object excluded).

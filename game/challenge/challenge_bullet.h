@@ -22,8 +22,6 @@ class StageTarget;
 class ChallengeBullet : public GameBehaviour {
  public:
   static inline int maxChallengeBullet = 1;
-  // The delay after PlayShoot at which the sniper plays the shot.
-  static constexpr float kWithdrawDelay = 0.5f;
 
   void OnInject(engine::Injector& injector) override;
   void onCreate() override;

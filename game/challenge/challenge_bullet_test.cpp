@@ -14,9 +14,7 @@ using testing::CoreSceneOptions;
 void ToAiming(CoreScene& s) {
   s.Build();
   s.Tick();
-  s.game->StartGame();
-  s.game->OnTapToStart();
-  s.Tick(2);
+  s.StartFirstStage();
 }
 
 TEST(ChallengeBulletTest, TheBulletIsWithdrawnWhenTheShotIsPlayed) {

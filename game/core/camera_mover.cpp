@@ -9,19 +9,7 @@
 #include "game/core/stage_controller.h"
 #include "game/core/stage_saver.h"
 #include "game/core/stage_transition.h"
-
-#if !defined(QUORL_CORE_ONLY) && __has_include("game/results/ui_flow.h")
 #include "game/results/ui_flow.h"
-#define QUORL_HAS_UI_FLOW 1
-#endif
-#if !defined(QUORL_CORE_ONLY) && __has_include("game/shooting/target_paper.h")
-#include "game/shooting/target_paper.h"
-#define QUORL_HAS_TARGET_PAPER 1
-#endif
-#if !defined(QUORL_CORE_ONLY) && __has_include("game/shooting/bullet_hole_maker.h")
-#include "game/shooting/bullet_hole_maker.h"
-#define QUORL_HAS_BULLET_HOLE_MAKER 1
-#endif
 
 namespace quorl {
 
@@ -38,26 +26,16 @@ void CameraMover::OnInject(engine::Injector& injector) {
   stage = injector.Resolve<StageController>();
   stageTransition = injector.Resolve<StageTransition>();
   challengeBullet = injector.Resolve<ChallengeBullet>();
-#ifdef QUORL_HAS_BULLET_HOLE_MAKER
-  bulletHoleMaker = injector.Resolve<BulletHoleMaker>();
-#endif
-#ifdef QUORL_HAS_TARGET_PAPER
-  targetPaper = injector.Resolve<TargetPaper>();
-#endif
-#ifdef QUORL_HAS_UI_FLOW
   uiFlow = injector.Resolve<UIFlow>();
-#endif
 }
 
 void CameraMover::onCreate() {
   mainCamera = engine::Camera::main();
   if (!mainCamera) mainCamera = GetComponent<engine::Camera>();
   if (!mainCamera) engine::Log::Warning("[ CameraMover ] no camera: the view stays where it is");
-#ifdef QUORL_HAS_UI_FLOW
   if (uiFlow)
     resultUIShowDisposable =
         uiFlow->resultUIShowAsObservable().Delay(0.1f).Subscribe([this](const auto&...) { OnResultUIShow(); });
-#endif
 }
 
 engine::Transform* CameraMover::CameraTransform() const { return mainCamera ? &mainCamera->transform() : nullptr; }
@@ -131,11 +109,9 @@ void CameraMover::OnResultUIShow() {
   StageTarget* target = stage ? stage->Target() : nullptr;
   if (!cam || !target) return;
   const engine::Vector3 p = target->GetTargetPos();
-  float markY = 0;
-#ifdef QUORL_HAS_TARGET_PAPER
-  if (targetPaper) markY = targetPaper->targetMarkInitialY;
-#endif
-  engine::tween::Move(*cam, {p.x, p.y - markY, kRestZ}, kPanDuration);
+  // The result paper's mark height (TargetPaper::targetMarkInitialY) offsets
+  // y here once the target paper exists.
+  engine::tween::Move(*cam, {p.x, p.y, kRestZ}, kPanDuration);
 }
 
 }  // namespace quorl

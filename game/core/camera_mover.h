@@ -1,8 +1,9 @@
 // Pans the camera from the finished stage to the new one when play starts
 // after a hit, with a detour over the transition board on board stages; after
 // a miss or a failed challenge it only recentres. When the result screen
-// shows, it centres the target where the result paper shows its mark. The
-// camera rests at (0, 0, -10); every camera target keeps z = -10.
+// shows, it centres the target (where the result paper shows its mark, once
+// that paper exists). The camera rests at (0, 0, -10); every camera target
+// keeps z = -10.
 #pragma once
 
 #include "engine/math/math.h"
@@ -20,8 +21,6 @@ namespace quorl {
 class StageController;
 class StageTransition;
 class ChallengeBullet;
-class BulletHoleMaker;
-class TargetPaper;
 class UIFlow;
 
 class CameraMover : public GameBehaviour {
@@ -47,8 +46,6 @@ class CameraMover : public GameBehaviour {
 
   engine::Ref<engine::Camera> mainCamera;
   engine::Ref<StageController> stage;
-  engine::Ref<BulletHoleMaker> bulletHoleMaker;
-  engine::Ref<TargetPaper> targetPaper;
   engine::Ref<UIFlow> uiFlow;
   engine::Ref<StageTransition> stageTransition;
   engine::Ref<ChallengeBullet> challengeBullet;

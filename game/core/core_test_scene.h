@@ -5,34 +5,17 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/audio/recording_audio_backend.h"
-#include "engine/engine.h"
-#include "engine/prefs/prefs.h"
-#include "engine/render/camera.h"
 #include "engine/render/text_mesh.h"
-#include "engine/scene/scene.h"
-#include "engine/tween/tween_engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/challenge/challenge_bullet.h"
-#include "game/challenge/game_mode.h"
-#include "game/core/camera_mover.h"
-#include "game/core/game.h"
 #include "game/core/game_behaviour.h"
-#include "game/core/quorl_installer.h"
 #include "game/core/remote_stage_controller.h"
-#include "game/core/stage.h"
-#include "game/core/stage_controller.h"
-#include "game/core/stage_saver.h"
-#include "game/core/stage_selection.h"
 #include "game/core/stage_target.h"
-#include "game/core/stage_transition.h"
-#include "lib/sound/sound_player.h"
+#include "game/testing/game_test_scene.h"
 
 namespace quorl::testing {
 
@@ -54,13 +37,6 @@ class TestTarget : public GameBehaviour, public StageTarget {
 
  private:
   engine::Ref<StageController> stage;
-};
-
-// The stage page, reduced to its choice.
-class TestSelection : public StageSelection {
- public:
-  int selected = 1;
-  int SelectedStage() const override { return selected; }
 };
 
 // Records every hook with the frame it ran in.
@@ -110,121 +86,59 @@ struct CoreSceneOptions {
   std::function<void(std::vector<engine::SceneObject*>& groups, RemoteStageController&)> remote;
 };
 
-class CoreScene {
+class CoreScene : public GameTestScene {
  public:
-  explicit CoreScene(CoreSceneOptions options = {}) : options_(options) {
-    engine::InstallPrefs(engine);
-    engine::InstallTweens(engine);
-    if (options.withSound) {
+  explicit CoreScene(CoreSceneOptions options = {}) : options_(std::move(options)) {
+    if (options_.withSound) {
       engine::AudioOptions audioOptions;
       audioOptions.assetsDir = std::string(QUORL_SOURCE_DIR) + "/assets";
       audio = &engine::InstallAudio(engine, engine::AudioBackendKind::Recording, audioOptions);
     }
-    for (int i = 0; i < options.stageCount; ++i) {
-      auto record = std::make_unique<Stage>();
-      record->target.name = "target" + std::to_string(i + 1);
-      record->target.mDistance = 10 * (i + 1);
-      design.stages.push_back(record.get());
-      records.push_back(std::move(record));
-    }
+    for (int i = 0; i < options_.stageCount; ++i) AddStageRecord().target.mDistance = 10 * (i + 1);
   }
 
-  // Builds the scene; `beforeEnd` may add objects inside the build.
   void Build() {
     scene = engine.CreateScene("core");
     scene->BeginBuild();
-    engine::SceneObject* gameObject = scene->CreateObject("Game");
-    game = gameObject->AddComponent<Game>();
-    gameMode = gameObject->AddComponent<GameMode>();
-    gameMode->mode = options_.mode;
-
-    engine::SceneObject* controller = scene->CreateObject("StageController");
-    saver = controller->AddComponent<StageSaver>();
-    saver->stageDesign = &design;
-    RemoteStageController* remote = nullptr;
-    if (options_.remote) {
-      remote = controller->AddComponent<RemoteStageController>();
-      stage = remote;
-    } else {
-      stage = controller->AddComponent<StageController>();
-    }
-    std::vector<engine::SceneObject*> groups;
-    for (int i = 0; i < options_.stageCount; ++i) {
-      engine::SceneObject* group = controller->CreateChild("Stage" + std::to_string(i + 1));
-      group->SetActive(false);
-      engine::SceneObject* targetObject = group->CreateChild("Target");
-      auto* t = targetObject->AddComponent<TestTarget>();
-      t->stageData = records[static_cast<size_t>(i)].get();
-      stage->StageDesignGo.emplace_back(group);
-      groups.push_back(group);
+    BuildGame(options_.mode);
+    const auto addTarget = [this](engine::SceneObject& targetObject, size_t i) {
+      auto* t = targetObject.AddComponent<TestTarget>();
+      t->stageData = records[i].get();
       targets.push_back(t);
+    };
+    if (options_.remote) {
+      std::vector<engine::SceneObject*> groups = BuildStageController<RemoteStageController>(addTarget);
+      options_.remote(groups, static_cast<RemoteStageController&>(*stage));
+    } else {
+      BuildStageController(addTarget);
     }
-    if (remote) options_.remote(groups, *remote);
-
-    engine::SceneObject* board = scene->CreateObject("StageTransition");
-    transition = board->AddComponent<StageTransition>();
-    transition->showOn = options_.showOn;
-    engine::SceneObject* group = board->CreateChild("TransitionGroup");
-    boardText = group->CreateChild("StageText")->AddComponent<engine::TextMesh>();
-
-    if (options_.withCamera) {
-      engine::SceneObject* cam = scene->CreateObject("Main Camera");
-      cam->transform().SetPosition({0, 0, -10});
-      camera = cam->AddComponent<engine::Camera>();
-      cameraMover = cam->AddComponent<CameraMover>();
-    }
+    boardText = BuildStageTransition(options_.showOn)->AddComponent<engine::TextMesh>();
+    if (options_.withCamera) BuildMainCamera(true);
     if (options_.withSound) {
-      sound = scene->CreateObject("SoundPlayer")->AddComponent<Orvo::Sound::SoundPlayer>();
-      sound->effectAudioSource = "effects";
-      sound->bgmAudioSource = "music";
-      for (const char* id : {"stage_transition", "click", "wrong"})
-        sound->effects.push_back({id, {engine::SoundName{id}}});
+      BuildSoundPlayer({"stage_transition", "click", "wrong"});
+      soundPlayer->bgmAudioSource = "music";
     }
 
-    engine::SceneObject* icon = scene->CreateObject("ChallengeBulletIcon");
-    challengeBullet = icon->AddComponent<ChallengeBullet>();
-    engine::SceneObject* bulletImage = icon->CreateChild("Bullet");
+    engine::SceneObject* bulletImage = BuildChallengeBullet()->CreateChild("Bullet");
     bulletImage->AddComponent<engine::RectTransform>();
     bulletIcon = bulletImage->AddComponent<engine::Image>();
 
-    engine::SceneObject* installerObject = scene->CreateObject("Installer");
-    installer = installerObject->AddComponent<QuorlInstaller>();
-    installer->challengeBullet = challengeBullet;
-    if (options_.withSelection) {
-      selection = installerObject->AddComponent<TestSelection>();
-      installer->stageSelector = selection;
-    }
+    BuildInstaller(options_.withSelection);
     for (int i = 0; i < options_.recorders; ++i)
       recorders.push_back(scene->CreateObject("Recorder" + std::to_string(i))->AddComponent<HookRecorder>());
     scene->EndBuild();
   }
 
-  void Tick(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine.Tick(kFrame);
+  // In the built scene: starts the game and the first stage, and runs the
+  // automatic chain to PlayAiming (two frames).
+  void StartFirstStage() {
+    game->StartGame();
+    game->OnTapToStart();
+    Tick(2);
   }
-  // Ticks until `seconds` of game time have passed since now (at 1/60 s).
-  void TickSeconds(float seconds) { Tick(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
-  static constexpr float kFrame = 1.0f / 60.0f;
-
-  engine::Engine engine;
-  StageDesign design;
-  std::vector<std::unique_ptr<Stage>> records;
-  engine::Scene* scene = nullptr;
-  Game* game = nullptr;
-  GameMode* gameMode = nullptr;
-  StageSaver* saver = nullptr;
-  StageController* stage = nullptr;
-  StageTransition* transition = nullptr;
-  ChallengeBullet* challengeBullet = nullptr;
-  QuorlInstaller* installer = nullptr;
-  TestSelection* selection = nullptr;
   engine::TextMesh* boardText = nullptr;
   engine::Image* bulletIcon = nullptr;
-  engine::Camera* camera = nullptr;
-  CameraMover* cameraMover = nullptr;
-  engine::Audio* audio = nullptr;
-  Orvo::Sound::SoundPlayer* sound = nullptr;
   std::vector<TestTarget*> targets;
   std::vector<HookRecorder*> recorders;
 

@@ -8,21 +8,9 @@
 #include "game/core/stage_controller.h"
 #include "game/core/stage_saver.h"
 #include "game/core/stage_selection.h"
-
-// The shooting components come with their own subsystem; Game follows each
-// one that is built.
-#if !defined(QUORL_CORE_ONLY) && __has_include("game/shooting/scope.h")
-#include "game/shooting/scope.h"
-#define QUORL_HAS_SCOPE 1
-#endif
-#if !defined(QUORL_CORE_ONLY) && __has_include("game/shooting/bullet.h")
 #include "game/shooting/bullet.h"
-#define QUORL_HAS_BULLET 1
-#endif
-#if !defined(QUORL_CORE_ONLY) && __has_include("game/shooting/tap_to_shoot_screen_button.h")
+#include "game/shooting/scope.h"
 #include "game/shooting/tap_to_shoot_screen_button.h"
-#define QUORL_HAS_TAP_TO_SHOOT 1
-#endif
 
 namespace quorl {
 
@@ -31,12 +19,8 @@ void Game::OnInject(engine::Injector& injector) {
   stageSaver = injector.Resolve<StageSaver>();
   gameMode = injector.Resolve<GameMode>();
   selector = injector.TryResolve<StageSelection>();
-#ifdef QUORL_HAS_SCOPE
   scope = injector.Resolve<Scope>();
-#endif
-#ifdef QUORL_HAS_BULLET
   bullet = injector.Resolve<Bullet>();
-#endif
 }
 
 void Game::onCreate() {
@@ -51,16 +35,11 @@ void Game::onCreate() {
 }
 
 void Game::FollowSources() {
-#ifdef QUORL_HAS_SCOPE
   if (scope) subscriptions += scope->aimingEndAsObservable().Subscribe([this](const auto&...) { OnAimingEnd(); });
-#endif
-#ifdef QUORL_HAS_BULLET
   if (bullet) {
     subscriptions += bullet->hitAsObservable().Subscribe([this](const auto&...) { OnHitTarget(); });
     subscriptions += bullet->missAsObservable().Subscribe([this](const auto&...) { OnMissTarget(); });
   }
-#endif
-#ifdef QUORL_HAS_TAP_TO_SHOOT
   if (engine::SceneObject* tap = scene()->FindObjectIncludingInactive("TapToShoot"))
     tapToShootButton = tap->GetComponent<TapToShootScreenButton>();
   if (tapToShootButton) {
@@ -69,7 +48,6 @@ void Game::FollowSources() {
     engine::Log::Warning(
         "[ Game ] no TapToShootScreenButton on \"TapToShoot\": the first stage starts on request only");
   }
-#endif
   if (stage)
     subscriptions += stage->userRequestStartNewStageAsObservable().Subscribe([this] { OnUserRequestStartNewStage(); });
 }

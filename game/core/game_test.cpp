@@ -21,9 +21,7 @@ using Status = Game::Status;
 void StartToAiming(CoreScene& s) {
   s.Build();
   s.Tick();
-  s.game->StartGame();
-  s.game->OnTapToStart();
-  s.Tick(2);
+  s.StartFirstStage();
   ASSERT_EQ(s.game->GameStatus().Value(), Status::PlayAiming);
 }
 
@@ -119,9 +117,7 @@ TEST(GameTest, ABehaviourEnabledLateGetsTheCurrentStatusAtOnce) {
   auto* early = s.scene->CreateObject("Early")->AddComponent<HookRecorder>();
   EXPECT_TRUE(early->calls.empty()) << "nothing while the status is Start";
 
-  s.game->StartGame();
-  s.game->OnTapToStart();
-  s.Tick(2);
+  s.StartFirstStage();
   const int64_t now = engine::Time::frameCount();
   auto* late = s.scene->CreateObject("Late")->AddComponent<HookRecorder>();
   const std::vector<HookRecorder::Call> expected = {{"OnPlayAiming", now}};
@@ -188,9 +184,7 @@ TEST(GameTest, ResumeIntoAnotherStage) {
     s.Tick();
     // The stage controller is bound before the recorders subscribe, so it
     // prepares the stage before they hear of the resume.
-    s.game->StartGame();
-    s.game->OnTapToStart();
-    s.Tick(2);
+    s.StartFirstStage();
     if (!c.atAiming) {
       s.game->OnAimingEnd();
       s.game->OnHitTarget();

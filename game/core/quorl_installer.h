@@ -1,8 +1,8 @@
 // The scene installer: finds the scene's central components by object name
-// and binds them into the scene's injector before anything is injected, then
-// builds and binds the rifle injector table. A binding it cannot make (no such
-// object, no such component, or a component type not built yet) is logged
-// and skipped; the components asking for it get an empty reference.
+// and binds them into the scene's injector before anything is injected. A
+// binding it cannot make (no such object, no such component, or a component
+// type not built yet) is logged and skipped; the components asking for it get
+// an empty reference.
 //
 //   Game                    "Game"             GameMode          "Game"
 //   Scope                   "RifleScope"       Sniper            "Sniper"
@@ -16,12 +16,9 @@
 //   RifleSelector           rifleSelector      RifleSaver        "RifleController"
 //   RifleController         "RifleController"
 //   AimLine "HorizontalAim" "HorizontalAimLine"  AimLine "VerticalAim" "VerticalAimLine"
-//   StageTransition         "StageTransition"
+//   StageTransition         "StageTransition"         RifleInjector[]   (the rifle injector table)
 #pragma once
 
-#include <array>
-#include <memory>
-#include <string>
 #include <string_view>
 
 #include "engine/scene/fields.h"
@@ -31,10 +28,6 @@
 namespace quorl {
 
 class ChallengeBullet;
-class RifleInjector;
-
-// The rifle injectors, indexed by rifle id - 1 (game/rifles).
-using RifleInjectorTable = std::array<RifleInjector*, 22>;
 
 class QuorlInstaller : public engine::Installer {
  public:
@@ -48,14 +41,13 @@ class QuorlInstaller : public engine::Installer {
   static void Describe(engine::Fields<QuorlInstaller>& f);
 
  private:
-  void BindSkinLogics(engine::Injector& injector);
   engine::SceneObject* FindSource(std::string_view objectName) const;
   template <class T>
   void BindFrom(engine::Injector& injector, std::string_view objectName, std::string_view id = {});
+  // A binding whose component type is not built yet: names the object that
+  // is to carry it, or says that there is no such object.
+  void ReportNotBuilt(std::string_view typeName, std::string_view objectName) const;
   static void ReportMissing(std::string_view typeName, std::string_view reason);
-
-  // The rifle injectors bound by BindSkinLogics, kept alive with the scene.
-  std::shared_ptr<void> skinLogics;
 };
 
 }  // namespace quorl

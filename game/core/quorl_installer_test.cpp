@@ -59,5 +59,22 @@ TEST(QuorlInstallerTest, MissingSourcesAreLoggedByName) {
   EXPECT_EQ(scene->injector().TryResolve<Game>(), nullptr);
 }
 
+TEST(QuorlInstallerTest, ComponentsNotBuiltYetAreLoggedWithTheirObject) {
+  engine::Engine e;
+  engine::Scene* scene = e.CreateScene("t");
+  scene->BeginBuild();
+  scene->CreateObject("TargetPaper");
+  scene->CreateObject("RifleController");
+  scene->CreateObject("Installer")->AddComponent<QuorlInstaller>();
+  engine::Log::ClearLines();
+  scene->EndBuild();
+  EXPECT_TRUE(engine::Log::Contains(
+      "[ QuorlInstaller ] cannot bind quorl::TargetPaper: \"TargetPaper\" is there, but the type is not built yet"));
+  EXPECT_TRUE(engine::Log::Contains(
+      "[ QuorlInstaller ] cannot bind quorl::RifleController: \"RifleController\" is there, but the type is not built "
+      "yet"));
+  EXPECT_TRUE(engine::Log::Contains("[ QuorlInstaller ] cannot bind quorl::AdsSkip: no object \"AdsSkip\""));
+}
+
 }  // namespace
 }  // namespace quorl

@@ -1,5 +1,7 @@
 #include "game/core/rifle.h"
 
+#include "game/core/record_lookup.h"
+
 namespace quorl {
 
 void Rifle::Describe(engine::Fields<Rifle>& f) {
@@ -9,21 +11,7 @@ void Rifle::Describe(engine::Fields<Rifle>& f) {
       "hitSound", &Rifle::hitSound)("missSound", &Rifle::missSound)("bulletTrail", &Rifle::bulletTrail);
 }
 
-const Rifle* RifleDesign::Get(RifleID rifleID) const {
-  const int id = static_cast<int>(rifleID);
-  if (id < 1 || id > Count()) return nullptr;
-  if (rifleCache && rifleCache->id == rifleID) return rifleCache;
-  const int index = IndexOf(rifleID);
-  if (index < 0) return nullptr;
-  rifleCache = rifles[static_cast<size_t>(index)];
-  return rifleCache;
-}
-
-int RifleDesign::IndexOf(RifleID rifleID) const {
-  for (size_t i = 0; i < rifles.size(); ++i)
-    if (rifles[i] && rifles[i]->id == rifleID) return static_cast<int>(i);
-  return -1;
-}
+const Rifle* RifleDesign::Get(RifleID rifleID) const { return FindRecord(rifles, rifleID, rifleCache); }
 
 void RifleDesign::Describe(engine::Fields<RifleDesign>& f) { f("rifles", &RifleDesign::rifles); }
 

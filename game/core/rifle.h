@@ -71,7 +71,6 @@ class RifleDesign : public engine::DesignAsset {
   static void Describe(engine::Fields<RifleDesign>& f);
 
  private:
-  int IndexOf(RifleID rifleID) const;
   mutable const Rifle* rifleCache = nullptr;
 };
 

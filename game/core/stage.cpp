@@ -1,6 +1,7 @@
 #include "game/core/stage.h"
 
 #include "engine/log/log.h"
+#include "game/core/record_lookup.h"
 
 namespace quorl {
 
@@ -28,20 +29,7 @@ void Stage::Describe(engine::Fields<Stage>& f) {
       "swayVertical", &Stage::swayVertical)("target", &Stage::target)("resultUIShowDelay", &Stage::resultUIShowDelay);
 }
 
-const Stage* StageDesign::Get(int stageID) const {
-  if (stageID < 1 || stageID > Count()) return nullptr;
-  if (stageCache && stageCache->id == stageID) return stageCache;
-  const int index = IndexOf(stageID);
-  if (index < 0) return nullptr;
-  stageCache = stages[static_cast<size_t>(index)];
-  return stageCache;
-}
-
-int StageDesign::IndexOf(int stageID) const {
-  for (size_t i = 0; i < stages.size(); ++i)
-    if (stages[i] && stages[i]->id == stageID) return static_cast<int>(i);
-  return -1;
-}
+const Stage* StageDesign::Get(int stageID) const { return FindRecord(stages, stageID, stageCache); }
 
 int StageDesign::IDOf(StageAlias alias) const {
   if (alias == StageAlias::NONE) {

@@ -100,7 +100,6 @@ class StageDesign : public engine::DesignAsset {
   static void Describe(engine::Fields<StageDesign>& f);
 
  private:
-  int IndexOf(int stageID) const;
   mutable const Stage* stageCache = nullptr;
 };
 

@@ -11,11 +11,7 @@
 #include "game/core/stage_saver.h"
 #include "game/core/stage_selection.h"
 #include "game/core/stage_transition.h"
-
-#if !defined(QUORL_CORE_ONLY) && __has_include("game/results/next_or_coming_soon.h")
 #include "game/results/next_or_coming_soon.h"
-#define QUORL_HAS_NEXT_OR_COMING_SOON 1
-#endif
 
 namespace quorl {
 
@@ -35,18 +31,14 @@ void StageController::OnInject(engine::Injector& injector) {
   challengeBullet = injector.Resolve<ChallengeBullet>();
   gameMode = injector.Resolve<GameMode>();
   stageTransition = injector.Resolve<StageTransition>();
-#ifdef QUORL_HAS_NEXT_OR_COMING_SOON
   nextOrComingSoon = injector.Resolve<NextOrComingSoon>();
-#endif
 }
 
 void StageController::onCreate() {
   InjectStageID();
-#ifdef QUORL_HAS_NEXT_OR_COMING_SOON
   if (nextOrComingSoon)
     resultUIShowCompleteDisposable = nextOrComingSoon->resultUIShowCompleteAsObservable().Subscribe(
         [this](const auto&...) { OnResultUIShowComplete(); });
-#endif
 }
 
 void StageController::onStart() {

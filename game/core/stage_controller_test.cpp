@@ -22,18 +22,28 @@ void ExpectNear(engine::Vector3 a, engine::Vector3 b, float eps = 1e-3f) {
   EXPECT_NEAR(a.z, b.z, eps);
 }
 
+// From PlayAiming: the shot is played, its outcome reported, and the chain
+// after it run.
+void ReportShot(CoreScene& s, bool hit) {
+  s.game->OnAimingEnd();
+  s.TickSeconds(0.6f);
+  if (hit) {
+    s.game->OnHitTarget();
+  } else {
+    s.game->OnMissTarget();
+  }
+  s.Tick(3);
+}
+
 // Plays the current stage to a hit and its end.
 void PlayToHit(CoreScene& s, bool firstStage) {
   if (firstStage) {
-    s.game->StartGame();
-    s.game->OnTapToStart();
+    s.StartFirstStage();
+  } else {
+    s.Tick(2);
   }
-  s.Tick(2);
   ASSERT_EQ(s.game->GameStatus().Value(), Status::PlayAiming);
-  s.game->OnAimingEnd();
-  s.TickSeconds(0.6f);
-  s.game->OnHitTarget();
-  s.Tick(3);
+  ReportShot(s, true);
   ASSERT_EQ(s.game->GameStatus().Value(), Status::StageEnd);
 }
 
@@ -149,17 +159,8 @@ TEST(StageControllerTest, ResultCompletionClearsUnlessAChallengeFailed) {
     CoreScene s(options);
     s.Build();
     s.Tick();
-    s.game->StartGame();
-    s.game->OnTapToStart();
-    s.Tick(2);
-    s.game->OnAimingEnd();
-    s.TickSeconds(0.6f);
-    if (c.hit) {
-      s.game->OnHitTarget();
-    } else {
-      s.game->OnMissTarget();
-    }
-    s.Tick(3);
+    s.StartFirstStage();
+    ReportShot(s, c.hit);
     s.stage->OnResultUIShowComplete();
     EXPECT_EQ(s.saver->IsClearStage(1), c.cleared);
     EXPECT_EQ(s.saver->SavedChallengeStageID(), c.cleared ? 2 : 1);
@@ -257,13 +258,8 @@ TEST(StageControllerTest, AfterAFailedChallengePlayStartOnlyRecentres) {
   CoreScene s(options);
   s.Build();
   s.Tick();
-  s.game->StartGame();
-  s.game->OnTapToStart();
-  s.Tick(2);
-  s.game->OnAimingEnd();
-  s.TickSeconds(0.6f);
-  s.game->OnMissTarget();
-  s.Tick(3);
+  s.StartFirstStage();
+  ReportShot(s, false);
   ASSERT_FALSE(s.challengeBullet->IsSuccess());
   s.camera->transform().SetPosition({3, 2, -10});  // where the result view left it
   s.stage->PrepareThis();

@@ -7,8 +7,11 @@
 #include "game/challenge/game_mode.h"
 #include "game/core/stage_saver.h"
 #include "game/results/ui_flow.h"
+#include "lib/util/util.h"
 
 namespace quorl {
+
+using Orvo::Util::Util;
 
 namespace {
 
@@ -16,10 +19,6 @@ engine::SceneObject* FindButton(const engine::SceneObject& self, const char* nam
   engine::SceneObject* o = self.Find(name);
   if (!o) engine::Log::Warningf("[ NextOrComingSoon ] \"{}\" has no child \"{}\"", self.path(), name);
   return o;
-}
-
-void SetActive(const engine::Ref<engine::SceneObject>& o, bool active) {
-  if (engine::SceneObject* obj = o.get()) obj->SetActive(active);
 }
 
 }  // namespace
@@ -48,10 +47,10 @@ bool NextOrComingSoon::IsChallengeFailed() const {
 void NextOrComingSoon::ShowProperUI() {
   const bool failed = IsChallengeFailed();
   const bool hasNext = stageSaver && stageSaver->IsExistNext();
-  SetActive(RetryGo, failed);
-  SetActive(NextGo, !failed && hasNext);
-  SetActive(NextRetryGo, !failed);
-  SetActive(ComingSoonGo, !failed && !hasNext);
+  Util::SetActive(RetryGo, failed);
+  Util::SetActive(NextGo, !failed && hasNext);
+  Util::SetActive(NextRetryGo, !failed);
+  Util::SetActive(ComingSoonGo, !failed && !hasNext);
   resultUIShowCompleteStream.Emit();
 }
 

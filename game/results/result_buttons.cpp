@@ -8,19 +8,11 @@
 #include "game/core/stage_saver.h"
 #include "lib/sound/sound_player.h"
 
-#if __has_include("game/ads/interstitial_controller.h")
-#include "game/ads/interstitial_controller.h"
-#define QUORL_HAS_INTERSTITIAL 1
-#endif
-
 namespace quorl {
 
 void ResultButton::OnInject(engine::Injector& injector) {
   stage = injector.Resolve<StageController>();
   stageSaver = injector.Resolve<StageSaver>();
-#ifdef QUORL_HAS_INTERSTITIAL
-  interstitialController = injector.Resolve<InterstitialController>();
-#endif
 }
 
 void ResultButton::onCreate() {
@@ -37,10 +29,7 @@ void ResultButton::PlayClick() {
 
 void ResultButton::ClickWithInterstitial() {
   PlayClick();
-#ifdef QUORL_HAS_INTERSTITIAL
-  if (auto* ads = dynamic_cast<InterstitialController*>(interstitialController.get()))
-    ads->TryToShowInterstitial(stageSaver ? stageSaver->SavedCurrentStageID() : 0);
-#endif
+  // The interstitial offer for the current stage joins here when ads exist.
 }
 
 void NextButton::OnClick() {

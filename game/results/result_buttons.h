@@ -27,14 +27,12 @@ class ResultButton : public engine::Component {
   virtual void OnClick() = 0;
 
  protected:
-  // "click", then the interstitial offer for the current stage.
+  // "click", then (once ads exist) the interstitial offer for the current stage.
   void ClickWithInterstitial();
   void PlayClick();
 
   engine::Ref<StageController> stage;
   engine::Ref<StageSaver> stageSaver;
-  // InterstitialController, once the ads subsystem exists.
-  engine::Ref<engine::Component> interstitialController;
 
  private:
   engine::Subscription clickDisposable;

@@ -7,11 +7,7 @@
 
 namespace quorl {
 
-namespace {
-void SetActive(const engine::Ref<engine::SceneObject>& o, bool active) {
-  if (engine::SceneObject* obj = o.get()) obj->SetActive(active);
-}
-}  // namespace
+using Orvo::Util::Util;
 
 void Tutorial::Describe(engine::Fields<Tutorial>& f) {
   f("tapToShootGo", &Tutorial::tapToShootGo)("tutorialContentGo", &Tutorial::tutorialContentGo)("done",
@@ -20,8 +16,8 @@ void Tutorial::Describe(engine::Fields<Tutorial>& f) {
 
 void Tutorial::onCreate() {
   const bool show = engine::Prefs::GetInt(prefDidTutorial, 0) != done;
-  SetActive(tutorialContentGo, show);
-  SetActive(tapToShootGo, !show);
+  Util::SetActive(tutorialContentGo, show);
+  Util::SetActive(tapToShootGo, !show);
   if (engine::SceneObject* content = tutorialContentGo.get())
     if (engine::Button* button = content->GetComponent<engine::Button>())
       clickDisposable = button->AddListener([this] { HideTutorial(); });
@@ -29,10 +25,10 @@ void Tutorial::onCreate() {
 
 void Tutorial::HideTutorial() {
   engine::Prefs::SetInt(prefDidTutorial, done);
-  SetActive(tutorialContentGo, false);
+  Util::SetActive(tutorialContentGo, false);
   // A tutorial whose own object is off cannot wait; the prompt comes at once.
   if (!isActiveAndEnabled()) {
-    SetActive(tapToShootGo, true);
+    Util::SetActive(tapToShootGo, true);
     return;
   }
   Orvo::Util::Util::StartRoutineSingleton(*this, showPrompt, ShowPromptLater());
@@ -40,7 +36,7 @@ void Tutorial::HideTutorial() {
 
 engine::Routine Tutorial::ShowPromptLater() {
   co_await engine::WaitForSecondsRealtime(kPromptDelay);
-  SetActive(tapToShootGo, true);
+  Util::SetActive(tapToShootGo, true);
 }
 
 }  // namespace quorl

@@ -4,48 +4,32 @@
 #include "engine/scene/scene_object.h"
 #include "game/core/stage.h"
 #include "game/core/stage_saver.h"
-
-#if __has_include("game/menus/pause_slider.h")
-#include "game/menus/pause_slider.h"
-#define QUORL_HAS_PAUSE_SLIDER 1
-#endif
+#include "lib/util/util.h"
 
 namespace quorl {
 
-namespace {
-void SetActive(const engine::Ref<engine::SceneObject>& o, bool active) {
-  if (engine::SceneObject* obj = o.get()) obj->SetActive(active);
-}
-}  // namespace
+using Orvo::Util::Util;
 
 void UIFlow::Describe(engine::Fields<UIFlow>& f) {
   f("LobbyUIGo", &UIFlow::LobbyUIGo)("InGameUIGo", &UIFlow::InGameUIGo)("Retry", &UIFlow::Retry)(
       "ResultUIGo", &UIFlow::ResultUIGo)("PauseUIGo", &UIFlow::PauseUIGo);
 }
 
-void UIFlow::onCreate() {
-  GameBehaviour::onCreate();
-#ifdef QUORL_HAS_PAUSE_SLIDER
-  if (engine::SceneObject* pause = PauseUIGo.get())
-    if (engine::SceneObject* s = pause->Find("Slider")) slider = s->GetComponent<PauseSlider>();
-#endif
-}
-
 void UIFlow::onStart() { Init(); }
 
 void UIFlow::Init() {
-  SetActive(LobbyUIGo, true);
+  Util::SetActive(LobbyUIGo, true);
   SetInGameUI(true);
-  SetActive(PauseUIGo, false);
-  SetActive(Retry, false);
-  SetActive(ResultUIGo, false);
+  Util::SetActive(PauseUIGo, false);
+  Util::SetActive(Retry, false);
+  Util::SetActive(ResultUIGo, false);
 }
 
 void UIFlow::OnStageStart() {
   CancelInvoke("OnDelayedPlayEnd");
   SetInGameUI(true);
-  SetActive(Retry, false);
-  SetActive(ResultUIGo, false);
+  Util::SetActive(Retry, false);
+  Util::SetActive(ResultUIGo, false);
 }
 
 void UIFlow::OnPlayEnd() {
@@ -54,37 +38,30 @@ void UIFlow::OnPlayEnd() {
 
 void UIFlow::OnDelayedPlayEnd() {
   SetInGameUI(false);
-  SetActive(ResultUIGo, true);
-  SetActive(Retry, false);
+  Util::SetActive(ResultUIGo, true);
+  Util::SetActive(Retry, false);
   resultUIShowStream.Emit();
 }
 
 void UIFlow::OnFail() {
-  SetActive(ResultUIGo, false);
-  SetActive(Retry, true);
+  Util::SetActive(ResultUIGo, false);
+  Util::SetActive(Retry, true);
 }
 
 void UIFlow::OnGamePause() {
-  SetActive(PauseUIGo, true);
-#ifdef QUORL_HAS_PAUSE_SLIDER
-  if (auto* s = dynamic_cast<PauseSlider*>(slider.get())) s->Show();
-#endif
+  // The pause panel's slider (its child "Slider") slides in here once it exists.
+  Util::SetActive(PauseUIGo, true);
 }
 
 void UIFlow::OnGameResume(bool isChangeStage) {
   // The pending result belongs to the stage left during the pause.
   if (isChangeStage) CancelInvoke("OnDelayedPlayEnd");
-#ifdef QUORL_HAS_PAUSE_SLIDER
-  if (auto* s = dynamic_cast<PauseSlider*>(slider.get())) {
-    s->HideSlider();
-    return;
-  }
-#endif
-  // Without a slider to slide out, the panel goes at once.
+  // Without a slider to slide out, the panel goes at once; the slider, once it
+  // exists, slides out here and calls DeactivatePauseUI when done.
   DeactivatePauseUI();
 }
 
-void UIFlow::DeactivatePauseUI() { SetActive(PauseUIGo, false); }
+void UIFlow::DeactivatePauseUI() { Util::SetActive(PauseUIGo, false); }
 
 float UIFlow::ResultUIShowDelay() const {
   const StageDesign* design = stageSaver ? stageSaver->stageDesign : nullptr;
@@ -97,8 +74,6 @@ float UIFlow::ResultUIShowDelay() const {
   return current->resultUIShowDelay;
 }
 
-void UIFlow::SetInGameUI(bool active) {
-  for (const auto& o : InGameUIGo) SetActive(o, active);
-}
+void UIFlow::SetInGameUI(bool active) { Util::SetActiveAll(InGameUIGo, active); }
 
 }  // namespace quorl

@@ -31,7 +31,6 @@ class UIFlow : public GameBehaviour {
 
   static constexpr float kDefaultResultUIShowDelay = 1.0f;
 
-  void onCreate() override;
   void onStart() override;
   void OnStageStart() override;
   void OnPlayEnd() override;
@@ -54,8 +53,6 @@ class UIFlow : public GameBehaviour {
   float ResultUIShowDelay() const;
   void SetInGameUI(bool active);
 
-  // The PauseSlider on the pause panel's child "Slider", when there is one.
-  engine::Ref<engine::Component> slider;
   engine::EventStream<> resultUIShowStream;
 };
 

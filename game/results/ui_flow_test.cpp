@@ -73,7 +73,7 @@ TEST(UIFlowTest, AResumeIntoAnotherStageDropsThePendingResult) {
   ASSERT_TRUE(s.Shoot());
   ASSERT_TRUE(s.WaitUntil([&] { return s.Status() == Game::Status::StageEnd; }));
   s.game->Pause();
-  s.page->selected = 2;
+  s.selection->selected = 2;
   s.game->Resume();
   s.TickSeconds(2);
   EXPECT_EQ(s.CurrentStage(), 2);

@@ -54,10 +54,7 @@ TEST(AimHelperTest, HidesItselfSixSecondsAfterShowing) {
   ShootingScene s;
   s.Build();
   AddBullseyes(s);
-  s.Tick();
-  s.game->StartGame();
-  s.Tick();
-  s.Tap();
+  s.StartGameAndTap();
   s.TickSeconds(5.9f);
   EXPECT_TRUE(s.aimHelper->IsShowing());
   s.TickSeconds(0.2f);
@@ -67,10 +64,7 @@ TEST(AimHelperTest, HidesItselfSixSecondsAfterShowing) {
 TEST(AimHelperTest, ATargetWithoutABestGradePointShowsNothing) {
   ShootingScene s;
   s.Build();
-  s.Tick();
-  s.game->StartGame();
-  s.Tick();
-  s.Tap();
+  s.StartGameAndTap();
   EXPECT_FALSE(s.aimHelper->IsShowing());
   EXPECT_FALSE(Part(s, "AimHelperDot")->activeSelf());
   EXPECT_EQ(s.aimHelper->TrackedTransform(), nullptr);
@@ -83,10 +77,7 @@ TEST(AimHelperTest, AResumeIntoAnotherStageMarksThatStagesTarget) {
     ShootingScene s(options);
     s.Build();
     AddBullseyes(s);
-    s.Tick();
-    s.game->StartGame();
-    s.Tick();
-    s.Tap();
+    s.StartGameAndTap();
     s.game->Pause();
     s.selection->selected = 3;
     s.game->Resume();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log/log.h"
 #include "game/shooting/shooting_test_scene.h"
 
 namespace quorl {
@@ -114,10 +115,7 @@ TEST(BulletTest, AHitTakesBothTheCastAndTheTargetsCondition) {
     s.Build();
     s.Target(1)->condition = c.condition;
     s.Target(1)->sceneObject()->SetLayer(c.targetLayer);
-    s.Tick();
-    s.game->StartGame();
-    s.Tick();
-    s.Tap();
+    s.StartGameAndTap();
     ASSERT_TRUE(s.WaitUntil([&] { return s.scope->GetStatus() == Scope::Status::HorizontalAiming; })) << c.what;
     Results results(s);
     s.LockBoth();
@@ -139,10 +137,7 @@ TEST(BulletTest, ATargetWhoseConditionIsFalseNeverYieldsAHit) {
   ShootingScene s(AimedAtTarget());
   s.Build();
   s.Target(1)->condition = false;
-  s.Tick();
-  s.game->StartGame();
-  s.Tick();
-  s.Tap();
+  s.StartGameAndTap();
   Results results(s);
   for (int shot = 1; shot <= 5; ++shot) {
     ASSERT_TRUE(s.WaitUntil([&] { return s.scope->GetStatus() == Scope::Status::HorizontalAiming; }));
@@ -183,7 +178,7 @@ TEST(BulletTest, AStageWithoutAnEnabledTargetDropsTheShotAndLogs) {
   s.TickSeconds(1.0f);
   EXPECT_EQ(results.hits + results.misses, 0);
   EXPECT_EQ(s.Plays("hit") + s.Plays("miss"), 0);
-  EXPECT_TRUE(ShootingScene::Logged("stage 1 has no enabled TargetBehaviour on its \"Target\"; the shot is dropped"));
+  EXPECT_TRUE(engine::Log::Contains("stage 1 has no enabled TargetBehaviour on its \"Target\"; the shot is dropped"));
 }
 
 TEST(BulletTest, ASecondShotDuringTheFlightRestartsItAndGivesOneResult) {
@@ -219,7 +214,7 @@ TEST(BulletTest, AStoredRifleWithoutARecordFallsBackToTheDefaultRifle) {
   s.Build();
   EXPECT_EQ(s.bullet->BulletCaliber(), 0.02f);
   EXPECT_EQ(s.cartridge->Capacity(), 9);
-  EXPECT_TRUE(ShootingScene::Logged("\"currentRifle\" = 17 has no rifle record; using defaultRifle"));
+  EXPECT_TRUE(engine::Log::Contains("\"currentRifle\" = 17 has no rifle record; using defaultRifle"));
 }
 
 TEST(BulletTest, TheStreakShowsTheStagesBulletOrTheDefaultPicture) {
@@ -232,10 +227,7 @@ TEST(BulletTest, TheStreakShowsTheStagesBulletOrTheDefaultPicture) {
     if (stageHasBullet) s.records[0]->target.bullet = stageBullet;
     s.Build();
     s.bullet->defaultSprite = fallback;
-    s.Tick();
-    s.game->StartGame();
-    s.Tick();
-    s.Tap();
+    s.StartGameAndTap();
     ASSERT_TRUE(s.WaitUntil([&] { return s.scope->GetStatus() == Scope::Status::HorizontalAiming; }));
     s.LockBoth();
     s.TickSeconds(0.61f);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log/log.h"
 #include "game/shooting/shooting_test_scene.h"
 
 namespace quorl {
@@ -76,7 +77,7 @@ TEST(ScopeTest, AnAuthoredLineWithoutSwayNeverDividesByZeroAndStillLocks) {
   const float d = s.scope->CalculateHorizontalDuration(stage);
   EXPECT_TRUE(std::isfinite(d));
   EXPECT_GT(d, 0.0f);
-  EXPECT_TRUE(ShootingScene::Logged("has no authored sway"));
+  EXPECT_TRUE(engine::Log::Contains("has no authored sway"));
 }
 
 TEST(ScopeTest, AStageWithoutSwayHoldsTheLinesAtTheirCentresAndTapsStillLock) {
@@ -277,10 +278,7 @@ TEST(ScopeTest, AfterTheRecoilTheLinesFadeOutAndAreDeactivated) {
 TEST(ScopeTest, TheSniperRearmsHalfASecondIntoEveryTry) {
   ShootingScene s;
   s.Build();
-  s.Tick();
-  s.game->StartGame();
-  s.Tick();
-  s.Tap();
+  s.StartGameAndTap();
   // StageStart, PlayStart (one frame later), then 0.5 s.
   const double playStartWithin = 2 * ShootingScene::kFrame;
   const double start = engine::Time::time();

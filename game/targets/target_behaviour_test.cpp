@@ -44,6 +44,14 @@ T* Make(engine::SceneObject& o, engine::Vector2 collider = {1, 1}) {
   return o.AddComponent<T>();
 }
 
+// A hittable 0.4 x 0.4 child "Part" at (0.2, 0.2) of a target object.
+void AddHitPart(engine::SceneObject& o) {
+  engine::SceneObject* part = o.CreateChild("Part");
+  part->SetLayer(Bullet::kHitLayer);
+  part->transform().SetLocalPosition({0.2f, 0.2f, 0});
+  TargetScene::AddCollider(*part, {0.4f, 0.4f});
+}
+
 SpritePtr NamedSprite(const std::string& name) { return engine::MakeRectSprite(name, {1, 1}, engine::Color::white()); }
 
 // ---- activation ----
@@ -158,10 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {0.75f, 0.5f, 0}},
         TargetPosCase{"ChoosableHitObject",
                       [](engine::SceneObject& o) {
-                        engine::SceneObject* part = o.CreateChild("Part");
-                        part->SetLayer(Bullet::kHitLayer);
-                        part->transform().SetLocalPosition({0.2f, 0.2f, 0});
-                        TargetScene::AddCollider(*part, {0.4f, 0.4f});
+                        AddHitPart(o);
                         auto* t = o.AddComponent<ChoosableTarget>();
                         t->choosePrefKey = "pick";
                         return t;
@@ -169,10 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {0.7f, 1.2f, 0}},
         TargetPosCase{"RememberableHitObject",
                       [](engine::SceneObject& o) {
-                        engine::SceneObject* part = o.CreateChild("Part");
-                        part->SetLayer(Bullet::kHitLayer);
-                        part->transform().SetLocalPosition({0.2f, 0.2f, 0});
-                        TargetScene::AddCollider(*part, {0.4f, 0.4f});
+                        AddHitPart(o);
                         return o.AddComponent<RememberableTarget>();
                       },
                       {0.7f, 1.2f, 0}}),

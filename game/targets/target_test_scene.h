@@ -14,37 +14,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/audio/audio.h"
-#include "engine/audio/recording_audio_backend.h"
-#include "engine/audio/wav.h"
-#include "engine/engine.h"
 #include "engine/input/input.h"
-#include "engine/log/log.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
-#include "engine/prefs/prefs.h"
-#include "engine/render/camera.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/render/trail_renderer.h"
-#include "engine/scene/scene.h"
-#include "engine/tween/tween_engine.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/challenge/challenge_bullet.h"
-#include "game/challenge/game_mode.h"
-#include "game/core/camera_mover.h"
-#include "game/core/game.h"
-#include "game/core/quorl_installer.h"
-#include "game/core/rifle.h"
-#include "game/core/stage.h"
-#include "game/core/stage_controller.h"
-#include "game/core/stage_saver.h"
-#include "game/core/stage_selection.h"
-#include "game/core/stage_transition.h"
 #include "game/results/fanfare.h"
 #include "game/results/grade_point.h"
 #include "game/results/grade_result.h"
@@ -54,23 +34,10 @@
 #include "game/results/result_text.h"
 #include "game/results/stage_text.h"
 #include "game/results/ui_flow.h"
-#include "game/rifles/rifle_saver.h"
-#include "game/shooting/aim_line.h"
-#include "game/shooting/bullet.h"
-#include "game/shooting/cartridge.h"
-#include "game/shooting/scope.h"
-#include "game/shooting/sniper.h"
-#include "game/shooting/tap_to_shoot_screen_button.h"
 #include "game/targets/target_behaviour.h"
-#include "lib/sound/sound_player.h"
+#include "game/testing/game_test_scene.h"
 
 namespace quorl::testing {
-
-class PickedStagePage : public StageSelection {
- public:
-  int selected = 1;
-  int SelectedStage() const override { return selected; }
-};
 
 // Builds a stage's target on its "Target" object (already on layer 8 at
 // kTargetPos) and returns it.
@@ -86,11 +53,10 @@ struct TargetSceneOptions {
   GameMode::Mode mode = GameMode::Mode::nonereload;
 };
 
-class TargetScene {
+class TargetScene : public GameTestScene {
  public:
-  static constexpr float kFrame = 1.0f / 60.0f;
-  static constexpr engine::Vector3 kTargetPos{0.5f, 1.0f, 0};
-  static constexpr const char* kSounds[] = {"reload", "wrong", "aim", "shoot", "hit", "miss", "click", "ding"};
+  static constexpr std::initializer_list<const char*> kSounds = {"reload", "wrong", "aim",   "shoot",
+                                                                 "hit",    "miss",  "click", "ding"};
 
   // Adds the default 1 x 1 collider to a target object.
   static void AddCollider(engine::SceneObject& o, engine::Vector2 size = {1, 1}) {
@@ -110,33 +76,19 @@ class TargetScene {
   }
 
   explicit TargetScene(TargetSceneOptions options = {}) : options_(std::move(options)) {
-    engine::Log::ClearLines();
-    engine::InstallPrefs(engine);
-    engine::InstallTweens(engine);
     engine::InstallPhysics(engine);
     engine::InstallInput(engine);
-    audio = &engine::InstallAudio(engine, engine::AudioBackendKind::Recording);
-    engine::WavData blip;
-    blip.samples.assign(441, 1000);
-    for (const char* id : kSounds) audio->AddClip(id, blip);
+    InstallRecordedAudio(kSounds);
 
     for (size_t i = 0; i < options_.stages.size(); ++i) {
-      auto record = std::make_unique<Stage>();
-      record->target.name = "target" + std::to_string(i + 1);
-      record->target.mDistance = 100 + 10 * static_cast<int>(i);
-      record->target.position = kTargetPos;
-      record->swayHorizontal = {0, 0};
-      record->swayVertical = {0, 0};
-      SetAim(*record, options_.stages[i].aim);
-      design.stages.push_back(record.get());
-      records.push_back(std::move(record));
+      Stage& record = AddStageRecord();
+      record.target.mDistance = 100 + 10 * static_cast<int>(i);
+      record.target.position = kTargetPos;
+      record.swayHorizontal = {0, 0};
+      record.swayVertical = {0, 0};
+      SetAim(record, options_.stages[i].aim);
     }
-    auto rifle = std::make_unique<Rifle>();
-    rifle->id = static_cast<RifleID>(1);
-    rifle->capacity = 15;
-    rifle->caliber = 0.01f;
-    rifleDesign.rifles.push_back(rifle.get());
-    rifleRecords.push_back(std::move(rifle));
+    AddRifleRecord(1);
   }
 
   static void SetAim(Stage& record, engine::Vector2 aim) {
@@ -148,52 +100,28 @@ class TargetScene {
   void Build() {
     scene = engine.CreateScene("InGame");
     scene->BeginBuild();
-    engine::SceneObject* gameObject = scene->CreateObject("Game");
-    game = gameObject->AddComponent<Game>();
-    gameMode = gameObject->AddComponent<GameMode>();
-    gameMode->mode = options_.mode;
-    BuildController();
-
-    engine::SceneObject* board = scene->CreateObject("StageTransition");
-    transition = board->AddComponent<StageTransition>();
-    board->CreateChild("TransitionGroup")->CreateChild("StageText");
-    challengeBullet = scene->CreateObject("ChallengeBulletIcon")->AddComponent<ChallengeBullet>();
-
-    engine::SceneObject* scopeObject = scene->CreateObject("RifleScope");
-    scope = scopeObject->AddComponent<Scope>();
-    AddLine(*scopeObject, "HorizontalAimLine", {0, 3.5f});
-    AddLine(*scopeObject, "VerticalAimLine", {3.5f, 0});
-    sniper = scene->CreateObject("Sniper")->AddComponent<Sniper>();
-    engine::SceneObject* bulletObject = scene->CreateObject("Bullet");
-    bulletObject->AddComponent<engine::SpriteRenderer>();
-    bullet = bulletObject->AddComponent<Bullet>();
-    bulletObject->CreateChild("Projectile")->AddComponent<engine::TrailRenderer>();
-    scene->CreateObject("Cartridge")->AddComponent<Cartridge>();
-    scene->CreateObject("RifleController")->AddComponent<RifleSaver>()->rifleDesign = &rifleDesign;
-    scene->CreateObject("TapToShoot")->AddComponent<TapToShootScreenButton>();
-
-    engine::SceneObject* soundObject = scene->CreateObject("SoundPlayer");
-    soundPlayer = soundObject->AddComponent<Orvo::Sound::SoundPlayer>();
-    soundPlayer->effectAudioSource = "effects";
-    for (const char* id : kSounds) {
-      Orvo::Sound::SoundPlayer::Effect effect;
-      effect.id = id;
-      effect.clip.push_back(engine::SoundName{id});
-      soundPlayer->effects.push_back(effect);
-    }
-    engine::SceneObject* cameraObject = scene->CreateObject("Main Camera");
-    cameraObject->transform().SetPosition({0, 0, -10});
-    cameraObject->AddComponent<engine::Camera>();
-    cameraObject->AddComponent<CameraMover>();
-
+    BuildGame(options_.mode);
+    BuildStageController([this](engine::SceneObject& targetObject, size_t i) {
+      PlaceOnHitLayer(targetObject);
+      TargetBehaviour* t = nullptr;
+      if (options_.stages[i].make) {
+        t = options_.stages[i].make(targetObject);
+      } else {
+        t = targetObject.AddComponent<StaticTarget>();
+        AddCollider(targetObject);
+      }
+      t->stageData = records[i].get();
+      targets.push_back(t);
+    });
+    BuildStageTransition();
+    BuildChallengeBullet();
+    BuildScope();
+    BuildShooter();
+    BuildSoundPlayer(kSounds);
+    BuildMainCamera(true);
     gradeSaver = scene->CreateObject("GradeSaver")->AddComponent<GradeSaver>();
     BuildInterface();
-
-    engine::SceneObject* installerObject = scene->CreateObject("Installer");
-    auto* installer = installerObject->AddComponent<QuorlInstaller>();
-    installer->challengeBullet = challengeBullet;
-    page = installerObject->AddComponent<PickedStagePage>();
-    installer->stageSelector = page;
+    BuildInstaller(true);
     scene->EndBuild();
   }
 
@@ -201,10 +129,7 @@ class TargetScene {
   // horizontal line aims.
   void StartAiming() {
     Build();
-    Tick();
-    game->StartGame();
-    Tick();
-    Tap();
+    StartGameAndTap();
     WaitForAiming();
   }
   bool WaitForAiming() {
@@ -214,9 +139,7 @@ class TargetScene {
   }
   // Locks both lines and waits for the shot's outcome; true on a hit.
   bool Shoot() {
-    Tap();
-    Tick(3);
-    Tap();
+    LockBoth();
     WaitUntil([this] { return Status() == Game::Status::PlayHit || Status() == Game::Status::PlayMiss; });
     return Status() == Game::Status::PlayHit;
   }
@@ -225,51 +148,12 @@ class TargetScene {
     return WaitUntil([this] { return resultPanel->activeSelf() && Status() == Game::Status::StageEnd; }, 900);
   }
 
-  void Tick(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine.Tick(kFrame);
-  }
-  void TickSeconds(float seconds) { Tick(static_cast<int>(seconds * 60.0f + 0.5f)); }
-  bool WaitUntil(const std::function<bool()>& done, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      Tick();
-    }
-    return done();
-  }
-  void Tap(engine::Vector2 screen = {540, 960}) {
-    engine::PlatformEvent e;
-    e.kind = engine::PlatformEvent::Kind::Tap;
-    e.position = screen;
-    engine.PushEvent(e);
-    Tick();
-  }
-
-  Game::Status Status() const { return game->GameStatus().Value(); }
-  int Plays(const std::string& clip) const { return static_cast<int>(audio->recorder()->PlaysOf(clip).size()); }
   TargetBehaviour* Target(int stageId) const { return targets[static_cast<size_t>(stageId - 1)]; }
   int CurrentStage() const { return saver->SavedCurrentStageID(); }
   static bool Active(const engine::SceneObject* o) { return o && o->activeInHierarchy(); }
+  void Click(engine::SceneObject* button) { button->GetComponent<engine::Button>()->Click(); }
 
-  engine::Engine engine;
-  engine::Audio* audio = nullptr;
-  StageDesign design;
-  std::vector<std::unique_ptr<Stage>> records;
-  RifleDesign rifleDesign;
-  std::vector<std::unique_ptr<Rifle>> rifleRecords;
-
-  engine::Scene* scene = nullptr;
-  Game* game = nullptr;
-  GameMode* gameMode = nullptr;
-  StageSaver* saver = nullptr;
-  StageController* stage = nullptr;
-  StageTransition* transition = nullptr;
-  ChallengeBullet* challengeBullet = nullptr;
-  Scope* scope = nullptr;
-  Sniper* sniper = nullptr;
-  Bullet* bullet = nullptr;
-  Orvo::Sound::SoundPlayer* soundPlayer = nullptr;
   GradeSaver* gradeSaver = nullptr;
-  PickedStagePage* page = nullptr;
   std::vector<TargetBehaviour*> targets;
 
   // The interface.
@@ -292,44 +176,7 @@ class TargetScene {
   engine::SceneObject* fanfareCam = nullptr;
   std::vector<SpritePtr> letters;
 
-  void Click(engine::SceneObject* button) { button->GetComponent<engine::Button>()->Click(); }
-
  private:
-  void AddLine(engine::SceneObject& parent, const char* name, engine::Vector2 sway) {
-    engine::SceneObject* o = parent.CreateChild(name);
-    o->AddComponent<engine::SpriteRenderer>();
-    auto* line = o->AddComponent<AimLine>();
-    line->sway = sway;
-    line->duration = 1.0f;
-    line->positiveSwayCurve = engine::AnimationCurve({{0, 0, 4, 4}, {0.5f, 1, 0, 0}, {1, 0, -4, -4}});
-    line->negativeSwayCurve = line->positiveSwayCurve;
-    line->lockCurve = engine::AnimationCurve::Linear();
-  }
-
-  void BuildController() {
-    engine::SceneObject* controller = scene->CreateObject("StageController");
-    saver = controller->AddComponent<StageSaver>();
-    saver->stageDesign = &design;
-    stage = controller->AddComponent<StageController>();
-    for (size_t i = 0; i < options_.stages.size(); ++i) {
-      engine::SceneObject* group = controller->CreateChild("Stage" + std::to_string(i + 1));
-      group->SetActive(false);
-      engine::SceneObject* targetObject = group->CreateChild("Target");
-      targetObject->SetLayer(Bullet::kHitLayer);
-      targetObject->transform().SetLocalPosition(kTargetPos);
-      TargetBehaviour* t = nullptr;
-      if (options_.stages[i].make) {
-        t = options_.stages[i].make(*targetObject);
-      } else {
-        t = targetObject->AddComponent<StaticTarget>();
-        AddCollider(*targetObject);
-      }
-      t->stageData = records[i].get();
-      stage->StageDesignGo.emplace_back(group);
-      targets.push_back(t);
-    }
-  }
-
   template <class T>
   T* UI(engine::SceneObject& o) {
     if (!o.GetComponent<engine::RectTransform>()) o.AddComponent<engine::RectTransform>();

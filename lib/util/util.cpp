@@ -155,54 +155,34 @@ float Util::Clamp(float eulerAngle, float min, float max) {
 
 // ---- transform setters ----
 
+namespace {
+// `v` with one coordinate replaced.
+engine::Vector3 WithX(engine::Vector3 v, float x) {
+  v.x = x;
+  return v;
+}
+engine::Vector3 WithY(engine::Vector3 v, float y) {
+  v.y = y;
+  return v;
+}
+engine::Vector3 WithZ(engine::Vector3 v, float z) {
+  v.z = z;
+  return v;
+}
+}  // namespace
+
 void Util::ResetPosition(engine::Transform& t) { t.SetPosition({}); }
-void Util::SetPositionX(engine::Transform& t, float x) {
-  auto p = t.position();
-  p.x = x;
-  t.SetPosition(p);
-}
-void Util::SetPositionY(engine::Transform& t, float y) {
-  auto p = t.position();
-  p.y = y;
-  t.SetPosition(p);
-}
-void Util::SetPositionZ(engine::Transform& t, float z) {
-  auto p = t.position();
-  p.z = z;
-  t.SetPosition(p);
-}
+void Util::SetPositionX(engine::Transform& t, float x) { t.SetPosition(WithX(t.position(), x)); }
+void Util::SetPositionY(engine::Transform& t, float y) { t.SetPosition(WithY(t.position(), y)); }
+void Util::SetPositionZ(engine::Transform& t, float z) { t.SetPosition(WithZ(t.position(), z)); }
 void Util::ResetLocalPosition(engine::Transform& t) { t.SetLocalPosition({}); }
-void Util::SetLocalPositionX(engine::Transform& t, float x) {
-  auto p = t.localPosition();
-  p.x = x;
-  t.SetLocalPosition(p);
-}
-void Util::SetLocalPositionY(engine::Transform& t, float y) {
-  auto p = t.localPosition();
-  p.y = y;
-  t.SetLocalPosition(p);
-}
-void Util::SetLocalPositionZ(engine::Transform& t, float z) {
-  auto p = t.localPosition();
-  p.z = z;
-  t.SetLocalPosition(p);
-}
+void Util::SetLocalPositionX(engine::Transform& t, float x) { t.SetLocalPosition(WithX(t.localPosition(), x)); }
+void Util::SetLocalPositionY(engine::Transform& t, float y) { t.SetLocalPosition(WithY(t.localPosition(), y)); }
+void Util::SetLocalPositionZ(engine::Transform& t, float z) { t.SetLocalPosition(WithZ(t.localPosition(), z)); }
 void Util::ResetLocalScale(engine::Transform& t) { t.SetLocalScale(engine::Vector3::one()); }
-void Util::SetLocalScaleX(engine::Transform& t, float x) {
-  auto s = t.localScale();
-  s.x = x;
-  t.SetLocalScale(s);
-}
-void Util::SetLocalScaleY(engine::Transform& t, float y) {
-  auto s = t.localScale();
-  s.y = y;
-  t.SetLocalScale(s);
-}
-void Util::SetLocalScaleZ(engine::Transform& t, float z) {
-  auto s = t.localScale();
-  s.z = z;
-  t.SetLocalScale(s);
-}
+void Util::SetLocalScaleX(engine::Transform& t, float x) { t.SetLocalScale(WithX(t.localScale(), x)); }
+void Util::SetLocalScaleY(engine::Transform& t, float y) { t.SetLocalScale(WithY(t.localScale(), y)); }
+void Util::SetLocalScaleZ(engine::Transform& t, float z) { t.SetLocalScale(WithZ(t.localScale(), z)); }
 void Util::SetLocalScale(engine::Transform& t, float x, float y, float z) { t.SetLocalScale({x, y, z}); }
 void Util::SetLocalScale(engine::Transform& t, float scale) { t.SetLocalScale({scale, scale, scale}); }
 void Util::ResetRotation(engine::Transform& t) { t.SetRotation(engine::Quaternion::identity()); }
@@ -248,6 +228,10 @@ void CollectNamed(engine::SceneObject* o, std::string_view name, std::vector<eng
   for (size_t i = 0; i < o->childCount(); ++i) CollectNamed(o->child(i), name, out);
 }
 }  // namespace
+
+void Util::SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+  if (engine::SceneObject* o = object.get()) o->SetActive(active);
+}
 
 engine::SceneObject* Util::FindDeeply(const engine::SceneObject* root, std::string_view name) {
   if (!root) return nullptr;

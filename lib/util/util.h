@@ -249,6 +249,8 @@ class Util {
     }
     return out;
   }
+  // The referenced object, when the reference holds one.
+  static void SetActive(const engine::Ref<engine::SceneObject>& object, bool active);
   template <class C>
   static void SetActiveAll(const C& objects, bool active) {
     for (const auto& o : objects)

@@ -63,12 +63,8 @@ void Util::SetNativeSize(engine::Image& image, engine::RectTransform& imageTrans
   if (!image.sprite()) return;
   const engine::Vector2 native = image.nativeSize();
   const float longer = std::max(native.x, native.y);
-  if (longer < max || longer <= 0) {
-    image.SetNativeSize();
-    return;
-  }
   image.SetNativeSize();
-  imageTrans.SetSizeDelta(native * (max / longer));
+  if (longer >= max && longer > 0) imageTrans.SetSizeDelta(native * (max / longer));
 }
 
 void Util::UpdatePivot(const engine::Image& image, engine::RectTransform& imageTrans) {

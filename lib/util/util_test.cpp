@@ -135,6 +135,9 @@ TEST(UtilTest, TreeSearches) {
   EXPECT_EQ(Util::FindAll(root, "Root").size(), 1u) << "the root too";
   Util::SetActiveAll(std::vector<engine::SceneObject*>{a, b}, false);
   EXPECT_FALSE(a->activeSelf());
+  Util::SetActive(engine::Ref<engine::SceneObject>(b), true);
+  EXPECT_TRUE(b->activeSelf());
+  Util::SetActive(engine::Ref<engine::SceneObject>(), true);  // an empty reference is skipped
 }
 
 TEST(UtilTest, GetTodayKeepsTheSeconds) {
