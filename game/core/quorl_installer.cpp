@@ -111,9 +111,13 @@ void QuorlInstaller::InstallBindings(engine::Injector& injector) {
   BindFrom<AimLine>(injector, "VerticalAimLine", "VerticalAim");
   BindFrom<StageTransition>(injector, "StageTransition");
 
-  // The rifle injector table (22 entries indexed by rifle id - 1, one shared
-  // injector in all of them) is built and bound here once the rifle injectors
-  // exist.
+  BindSkinLogics(injector);
+}
+
+void QuorlInstaller::BindSkinLogics(engine::Injector&) {
+  // The rifle skin injector table (22 entries indexed by rifle id - 1, one
+  // shared injector in all of them) is built and bound here once the rifle
+  // injectors exist.
   ReportMissing("quorl::RifleInjector[]", "the rifle injectors are not built yet");
 }
 

@@ -37,6 +37,8 @@ class QuorlInstaller : public engine::Installer {
   engine::Ref<ChallengeBullet> challengeBullet;
 
   void InstallBindings(engine::Injector& injector) override;
+  // Last step of the bindings: the rifle skin injectors.
+  void BindSkinLogics(engine::Injector& injector);
 
   static void Describe(engine::Fields<QuorlInstaller>& f);
 
