@@ -152,8 +152,10 @@ void Autoplay::AimStep() {
 void Autoplay::ResultStep() {
   const float now = engine::Time::unscaledTime();
   engine::Vector2 button;
-  const bool next = ButtonCenter("NextButton", button) || ButtonCenter("NextRetryButton", button) ||
-                    ButtonCenter("ComingSoonButton", button) || ButtonCenter("RetryButton", button);
+  // Forward when it can: next, or coming soon after the last stage; a retry
+  // only when nothing else is offered (a failed challenge).
+  const bool next = ButtonCenter("NextButton", button) || ButtonCenter("ComingSoonButton", button) ||
+                    ButtonCenter("NextRetryButton", button) || ButtonCenter("RetryButton", button);
   if (!next || now - statusSince_ < 2.0f) return;  // let the panel settle and be seen
   if (inStage_) {
     int grade = engine::Prefs::GetInt("gradeStage" + std::to_string(current_.id), 999);
