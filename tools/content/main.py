@@ -1,0 +1,63 @@
+"""Writes the game's content: sprites, stage templates, the game scene and the stage records.
+
+    python3 tools/content/main.py [ASSETS_DIR]
+
+The JSON it writes is the source of truth the game loads (and may be edited by
+hand); run `quorl validate assets` after regenerating.
+"""
+import os
+import sys
+
+from art import write
+import sprites_common
+import sprites_ui
+import stages as stage_defs
+import scene as scene_def
+
+ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+SHOW_ON = [5, 9, 13, 17]
+NOTE = "Generated content; see docs of the formats in engine/render/sprite.h and engine/assets/scene_loader.h."
+
+
+def main():
+    built = [fn() for fn in stage_defs.STAGES]
+    stage_sprites = []
+    names = set()
+    for key, rec, sprites, tpl in built:
+        for s in sprites:
+            if s["name"] in names:
+                continue  # shared art (the cat cut-out, trophies) is defined once
+            names.add(s["name"])
+            stage_sprites.append(s)
+    files = {
+        "sprites/scope.json": sprites_common.scope_sprites() + sprites_common.aim_sprites() +
+                              sprites_common.bullet_sprites() + sprites_common.hole_sprites() +
+                              [sprites_common.sniper_sprite()] + sprites_common.board_sprites(),
+        "sprites/rifles.json": sprites_common.rifle_sprites(),
+        "sprites/ui.json": sprites_ui.ui_sprites(),
+        "sprites/stages.json": stage_sprites,
+    }
+    seen = {}
+    for path, sprites in files.items():
+        for s in sprites:
+            assert s["name"] not in seen, "duplicate sprite %s in %s and %s" % (s["name"], path, seen[s["name"]])
+            seen[s["name"]] = path
+        write(os.path.join(ASSETS, path), {"sprites": sprites})
+    records = []
+    for i, (key, rec, sprites, tpl) in enumerate(built):
+        rec = dict(rec)
+        rec = {"$id": rec.pop("$id"), "id": i + 1, **rec}
+        records.append(rec)
+        write(os.path.join(ASSETS, "templates/stages/%s.json" % key), tpl)
+    write(os.path.join(ASSETS, "design/stages.json"), {"type": "Stage", "records": records})
+    write(os.path.join(ASSETS, "design/stage_design.json"),
+          {"type": "StageDesign", "records": [{"stages": ["asset:design/stages#" + r["$id"] for r in records]}]})
+    keys = [k for k, *_ in built]
+    write(os.path.join(ASSETS, "scenes/InGame-Orvo.scene.json"), scene_def.scene(keys, SHOW_ON))
+    print("%d stages, %d sprites" % (len(built), len(seen)))
+    for i, (key, rec, *_rest) in enumerate(built):
+        print("%2d %-14s %-28s %s" % (i + 1, key, rec["target"]["name"], rec["alias"]))
+
+
+if __name__ == "__main__":
+    main()

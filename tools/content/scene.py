@@ -1,0 +1,258 @@
+"""The game scene InGame-Orvo: every central object, the camera, the scope, the UI."""
+from art import *
+from objs import *
+import sprites_common as sc
+
+SOUNDS = ["aim", "alarm", "bell", "clank", "click", "erase_folder", "gacha", "hit", "miss", "monster",
+          "monster_boom", "pendulum", "reload", "shoot", "spray", "stage_transition", "target_paper", "wrong", "xmas"]
+
+SWAY_CURVE = [[0, 0, 3.1416, 3.1416], [0.5, 1, 0, 0], [1, 0, -3.1416, -3.1416]]
+LOCK_CURVE = [[0, 0, 2.2, 2.2], [1, 1, 0, 0]]
+TRAIL = {"colors": [[0, "#FFF4C2"], [1, "#FFB347"]], "alphas": [[0, 1], [1, 0]]}
+
+
+# ---- UI helpers ---------------------------------------------------------------------
+def rt(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
+    if stretch:
+        c = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+    else:
+        c = {"type": "RectTransform", "anchorMin": pt(anchor), "anchorMax": pt(anchor), "sizeDelta": pt(size)}
+    if pivot:
+        c["pivot"] = pt(pivot)
+    if not stretch:
+        c["anchoredPosition"] = pt(pos)
+    return c
+
+
+def image(sprite_name, color=None, raycast=False, preserve=False):
+    c = {"type": "Image", "sprite": "sprite:" + sprite_name}
+    if color:
+        c["color"] = color
+    if not raycast:
+        c["raycastTarget"] = False
+    if preserve:
+        c["preserveAspect"] = True
+    return c
+
+
+def label(t, size, color=WHITE, align="MiddleCenter", font="DejaVuSans-Bold"):
+    return {"type": "Text", "text": t, "font": "font:" + font, "fontSize": size, "alignment": align,
+            "horizontalOverflow": "Overflow", "color": color, "raycastTarget": False}
+
+
+def ui(name, rect, comps=None, children=None, active=None):
+    return obj(name, None, children, [rect] + (comps or []), active=active)
+
+
+def text_obj(name, t, size, anchor=(0.5, 0.5), pos=(0, 0), box=(900, 100), color=WHITE, comps=None, **kw):
+    return ui(name, rt(anchor, pos, box), [label(t, size, color, **kw)] + (comps or []))
+
+
+def button(name, sprite_name, pos, size, behaviour, caption=None, caption_size=70, sub=None):
+    children = []
+    if caption:
+        children.append(text_obj("Label", caption, caption_size, pos=(0, 8 if not sub else 22), box=(size[0], 100)))
+    if sub:
+        children.append(text_obj("Sub", sub, 30, pos=(0, -38), box=(size[0], 50), color="#FFFFFFDD",
+                                 font="DejaVuSans"))
+    return ui(name, rt((0.5, 0.5), pos, size), [image(sprite_name, raycast=True), {"type": "Button"},
+                                               {"type": behaviour}], children)
+
+
+# ---- the world ----------------------------------------------------------------------
+def aim_line(name, horizontal):
+    return obj(name, (0, 0), None, [
+        {"type": "AimLine", "sway": [0, 3.5] if horizontal else [3.5, 0],
+         "swayRandom": [0, 0.6] if horizontal else [0.6, 0], "positiveSwayCurve": SWAY_CURVE,
+         "negativeSwayCurve": SWAY_CURVE, "lockCurve": LOCK_CURVE, "duration": 3.45, "aimSound": "aim"},
+        sr("aim_%s_defaultRifle" % ("horizontal" if horizontal else "vertical"), 50),
+    ])
+
+
+def world(stage_names, show_on):
+    camera = obj("Main Camera", (0, 0, -10), [
+        art("ScopeOverlay", "scope_vignette", (0, sc.SCOPE_CY, 10), 100),
+        obj("Sniper", (3.1, -9.65, 10), None, [{"type": "Sniper", "shootSound": "shoot"}, sr("sniper_view", 110)],
+            rot=16, scale=1.12),
+    ], [{"type": "Camera", "isMainCamera": True, "orthographicSize": 9.6, "backgroundColor": "#1E1830"},
+        {"type": "CameraMover"}])
+
+    stages = [{"template": "stages/" + key, "name": "Stage%02d" % (i + 1), "active": False}
+              for i, key in enumerate(stage_names)]
+    controller = obj("StageController", (0, 0, 0), stages, [
+        {"type": "StageSaver", "stageDesign": "asset:design/stage_design"},
+        {"type": "StageController", "StageDesignGo": ["@/StageController/Stage%02d" % (i + 1)
+                                                       for i in range(len(stage_names))]},
+        {"type": "InGameScaler", "iPhoneXScale": 0.9},
+    ])
+
+    board = obj("StageTransition", (13, 0, 0), [
+        obj("TransitionGroup", (0, 0), [
+            art("Backdrop", "board_backdrop", (0, 0), -130),
+            art("Rays", "board_rays", (0, sc.SCOPE_CY), -125,
+                comps=[tween("LocalRotate", (0, 0, 360), 6.0, loop="Restart", ease="Linear", rotateMode="FullTurns")]),
+            art("Sign", "board_sign", (0, sc.SCOPE_CY - 0.3), -120),
+            art("StarL", "board_star", (-3.2, sc.SCOPE_CY + 3.3), -119, comps=[bob(0.15, 0.6)]),
+            art("StarR", "board_star", (3.2, sc.SCOPE_CY + 3.0), -119, comps=[bob(0.15, 0.7, 0.2)]),
+            obj("StageText", (0, sc.SCOPE_CY - 0.62), None, [text_mesh("1", 190, INK, -118)]),
+        ]),
+    ], [{"type": "StageTransition", "showOn": show_on,
+         "camMoveInCurve": [[0, 0, 0, 0], [1, 1, 0, 0]],
+         "camMoveOutCurve": [[0, 0, 2.6, 2.6], [0.72, 1.06, 0, 0], [1, 1, 0, 0]],
+         "camMoveCurve": "easeInOut"}])
+
+    scope = obj("RifleScope", (0, 0, 0), [aim_line("HorizontalAimLine", True), aim_line("VerticalAimLine", False)],
+                [{"type": "Scope"}])
+    helper = obj("AimHelper", (0, 0, 0), [
+        art("AimHelperDot", "aim_helper_dot", (0, 0), 30),
+        art("AimHelperVerticalCross", "aim_helper_cross_v", (0, 0), 30),
+        art("AimHelperHorizontalCross", "aim_helper_cross_h", (0, 0), 30),
+    ], [{"type": "AimHelper"}])
+    tracker = obj("AimTracker", (0, 0, 0), None, [{"type": "AimTracker"}])
+    bullet = obj("Bullet", (0, -15, 0), [
+        obj("Projectile", (0, 0), None, [
+            {"type": "TrailRenderer", "time": 0.3, "minVertexDistance": 0.05, "widthMultiplier": 0.16,
+             "widthCurve": [[0, 1, 0, 0], [1, 0.2, 0, 0]], "colorGradient": TRAIL, "sortingOrder": 44}]),
+    ], [{"type": "Bullet", "hitSound": "hit", "missSound": "miss", "defaultSprite": "sprite:bullet_default"},
+        sr("bullet_default", 45, enabled=False)])
+    sound = obj("SoundPlayer", None, [
+        obj("BGM", None, None, [{"type": "AudioSource", "channel": "music", "clip": "sound:bgm", "loop": True,
+                                 "playOnEnable": True, "volume": 0.45}]),
+    ], [{"type": "SoundPlayer", "effectAudioSource": "effects", "bgmAudioSource": "music",
+         "effects": [{"id": s, "clip": ["sound:" + s]} for s in SOUNDS]}])
+
+    return [
+        obj("Installer", None, None, [{"type": "QuorlInstaller",
+                                       "challengeBullet": "@/Canvas/LobbyUI/ChallengeBullet#ChallengeBullet"}]),
+        obj("Game", None, None, [{"type": "Game"}, {"type": "GameMode", "mode": "nonereload"}, {"type": "GameIniter"}]),
+        obj("GameStarter", None, None, [{"type": "GameStarter", "startTransitionImage": "@/Canvas/StartTransition"}]),
+        obj("ScriptableHolder", None, None, [{"type": "ScriptableHolder", "stageDesign": "asset:design/stage_design",
+                                              "rifleDesign": "asset:design/rifle_design"}]),
+        obj("RifleController", None, None, [{"type": "RifleSaver", "rifleDesign": "asset:design/rifle_design"}]),
+        sound,
+        camera,
+        controller,
+        board,
+        scope,
+        helper,
+        tracker,
+        bullet,
+        obj("Cartridge", None, None, [{"type": "Cartridge", "primaryCapacity": 12}]),
+        obj("GradeSaver", None, None, [{"type": "GradeSaver"}]),
+        obj("UIFlow", None, None, [{"type": "UIFlow", "LobbyUIGo": "@/Canvas/LobbyUI",
+                                    "InGameUIGo": ["@/Canvas/InGameUI"], "Retry": "@/Canvas/RetryPanel",
+                                    "ResultUIGo": "@/Canvas/ResultUI", "PauseUIGo": "@/Canvas/PauseUI"}]),
+    ]
+
+
+# ---- the interface --------------------------------------------------------------------
+CONFETTI = ["#FF5F6D", "#FFD23F", "#4A90E2", "#7CC35B", "#FF7EB6", "#8E6CDF", "#FF9F3F", "#3FC1B0"]
+
+
+def confetti():
+    pieces = []
+    import random
+    rnd = random.Random(3)
+    for i in range(28):
+        x = -500 + i * 37 + rnd.uniform(-15, 15)
+        y = rnd.uniform(40, 600)
+        w, h = rnd.choice(((34, 18), (24, 24), (40, 14)))
+        dur = rnd.uniform(2.4, 3.6)
+        piece = ui("Piece%02d" % i, rt((0.5, 0.5), (0, 0), (w, h)), [
+            image("ui_white", CONFETTI[i % len(CONFETTI)]),
+            tween("LocalRotate", (0, 0, 360 * rnd.choice((1, -1))), rnd.uniform(0.8, 1.6), loop="Restart",
+                  ease="Linear", rotateMode="FullTurns")])
+        pieces.append(ui("Fall%02d" % i, rt((0.5, 1.0), (x, y), (10, 10)), [
+            tween("LocalMove", (rnd.uniform(-60, 60), -1500, 0), dur, loop="Restart", ease="Linear",
+                  delay=rnd.uniform(0, 1.5))], [piece]))
+    return ui("Confetti", rt(stretch=True), None, pieces)
+
+
+def tutorial():
+    step = dict(box=(640, 60), color=INK, align="MiddleLeft", font="DejaVuSans")
+    card = ui("Card", rt((0.5, 0.5), (0, 40), (900, 1020)), [image("ui_tutorial_card")], [
+        text_obj("Title", "HOW TO PLAY", 64, pos=(0, 420), color=INK),
+        text_obj("Step1", "Tap to stop the sliding line", 38, pos=(40, -105), **step),
+        text_obj("Step2", "Tap again to stop the other one", 38, pos=(40, -205), **step),
+        text_obj("Step3", "Where they cross, you hit!", 38, pos=(40, -305), **step),
+        text_obj("Gold", "Hit the gold centre for an S", 40, pos=(0, -415), box=(800, 60), color=RED_D),
+    ])
+    return ui("TutorialContent", rt(stretch=True), [image("ui_white", "#140F1FCC", raycast=True), {"type": "Button"}], [
+        card,
+        text_obj("Continue", "TAP TO CONTINUE", 48, anchor=(0.5, 0.0), pos=(0, 230), color=GOLD,
+                 comps=[tween("Scale", (1.08, 1.08, 1), 0.6, relative=False)]),
+    ])
+
+
+def interface():
+    lobby = ui("LobbyUI", rt(stretch=True), None, [
+        ui("StageLabel", rt((0.5, 1.0), (0, -130), (380, 96)), [image("ui_pill")], [
+            ui("StageNumber", rt(stretch=True), [label("STAGE 1", 54), {"type": "StageText"}]),
+        ]),
+        ui("ChallengeBullet", rt((1.0, 1.0), (-110, -130), (104, 104)), [image("ui_round", "#FFFFFF24"),
+                                                                         {"type": "ChallengeBullet"}], [
+            ui("Bullet", rt((0.5, 0.5), (0, 0), (26, 66)), [image("bullet_default", preserve=True)]),
+        ]),
+        ui("TapToShoot", rt(stretch=True), [{"type": "TapToShootScreenButton"},
+                                            {"type": "Tutorial", "tapToShootGo": "@/Canvas/LobbyUI/TapToShoot/TapPrompt",
+                                             "tutorialContentGo": "@/Canvas/LobbyUI/TapToShoot/TutorialContent",
+                                             "done": 1}], [
+            ui("Logo", rt((0.5, 1.0), (0, -330), (700, 200)), [image("ui_logo")]),
+            ui("TapPrompt", rt((0.5, 0.0), (-60, 360), (700, 260)), None, [
+                text_obj("Text", "TAP TO START", 72, pos=(0, 50), box=(700, 100), color=WHITE,
+                         comps=[tween("Scale", (1.1, 1.1, 1), 0.55, relative=False)]),
+                ui("Hand", rt((0.5, 0.5), (0, -100), (100, 150)), [image("ui_hand"),
+                                                                 tween("LocalMove", (0, 24, 0), 0.55)]),
+            ]),
+            tutorial(),
+        ]),
+    ])
+    ingame = ui("InGameUI", rt(stretch=True), None, [
+        text_obj("Hint", "Tap anywhere to stop the line", 40, anchor=(0.5, 0.0), pos=(-120, 120), box=(800, 60),
+                 color="#FFFFFFB0", font="DejaVuSans"),
+    ])
+    nocs = ui("NextOrCommingSoon", rt((0.5, 0.5), (0, -70), (960, 200)), [{"type": "NextOrComingSoon"}], [
+        button("RetryButton", "ui_btn_orange", (0, 0), (560, 170), "RetryButton", "RETRY"),
+        button("NextButton", "ui_btn_green", (110, 0), (560, 170), "NextButton", "NEXT"),
+        button("NextRetryButton", "ui_btn_retry", (-300, 0), (170, 170), "RetryButton"),
+        button("ComingSoonButton", "ui_btn_purple", (110, 0), (560, 170), "ComingSoonButton", "COMING SOON", 54,
+               sub="Play again from stage 1"),
+    ])
+    result = ui("ResultUI", rt(stretch=True), [
+        {"type": "GradeResult", "abcdSprite": "@/Canvas/ResultUI/GradeResultMedal/GradeLetter#Image",
+         "miss": "@/Canvas/ResultUI/GradeResultMedal/Miss",
+         "successABCD": ["sprite:grade_S", "sprite:grade_A", "sprite:grade_B", "sprite:grade_C"]},
+        {"type": "Fanfare", "renderTexture": "@/Canvas/ResultUI/Confetti", "uiParticleCam": "@/Canvas/ResultUI/Rays"},
+    ], [
+        ui("Rays", rt((0.5, 1.0), (0, -400), (660, 660)), [
+            image("ui_rays", "#FFFFFFE6"),
+            tween("LocalRotate", (0, 0, -360), 12.0, loop="Restart", ease="Linear", rotateMode="FullTurns")]),
+        ui("GradeResultMedal", rt((0.5, 1.0), (0, -400), (380, 380)), None, [
+            ui("GradeLetter", rt((0.5, 0.5), (0, 0), (360, 360)), [image("grade_S")]),
+            ui("Miss", rt((0.5, 0.5), (0, 0), (360, 200)), [image("grade_miss")]),
+        ]),
+        confetti(),
+        ui("ResultCard", rt((0.5, 0.0), (0, 300), (960, 420)), [image("ui_card", raycast=True)], [
+            ui("TargetName", rt((0.5, 0.5), (0, 130), (900, 90)), [label("TARGET 50m", 60, INK), {"type": "ResultText"}]),
+            nocs,
+        ]),
+    ])
+    retry = ui("RetryPanel", rt(stretch=True), [image("ui_white", "#140F1FB0", raycast=True), {"type": "Retry"}], [
+        ui("Card", rt((0.5, 0.5), (0, -200), (960, 420)), [image("ui_card")], [
+            text_obj("Title", "SO CLOSE!", 70, pos=(0, 110), color=INK),
+            button("RetryPanelButton", "ui_btn_orange", (0, -60), (560, 170), "RetryButton", "TRY AGAIN"),
+        ]),
+    ], active=False)
+    pause = ui("PauseUI", rt(stretch=True), [image("ui_white", "#140F1FC0", raycast=True)], [
+        text_obj("Title", "PAUSED", 90, pos=(0, 100)),
+    ], active=False)
+    fade = ui("StartTransition", rt(stretch=True), [image("ui_white", "#140F1F")])
+    return ui("Canvas", {"type": "RectTransform"}, [{"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
+                                            "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+                                           {"type": "Canvas", "sortingOrder": 0}],
+              # the lobby's stage label stays on top of the result's sunburst
+              [ingame, result, lobby, retry, pause, fade])
+
+
+def scene(stage_names, show_on):
+    return {"name": "InGame-Orvo", "objects": world(stage_names, show_on) + [interface()]}
