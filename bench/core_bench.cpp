@@ -3,9 +3,9 @@
 // 20 us median and 0 heap allocations per steady frame.
 #include <benchmark/benchmark.h>
 
-#include "bench/alloc_counter.h"
 #include "engine/engine.h"
 #include "engine/reactive/reactive.h"
+#include "engine/testing/alloc_counter.h"
 
 namespace {
 
@@ -46,14 +46,14 @@ struct CoreScene {
 
 void BM_CoreFrame(benchmark::State& state) {
   CoreScene scene;
-  long before = bench::Allocations();
+  long before = engine::testing::Allocations();
   int64_t frames = 0;
   for (auto _ : state) {
     scene.engine.Tick(1.0f / 60);
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames));
+      benchmark::Counter(static_cast<double>(engine::testing::Allocations() - before) / static_cast<double>(frames));
 }
 BENCHMARK(BM_CoreFrame)->Unit(benchmark::kMicrosecond);
 

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "app/registry.h"
-#include "bench/alloc_counter.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/bindings/color_binders.h"
@@ -16,6 +15,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/fields.h"
+#include "engine/testing/alloc_counter.h"
 #include "engine/tween/tween_engine.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game.h"
@@ -70,14 +70,14 @@ void BM_GameFrameWhileAiming(benchmark::State& state) {
     return;
   }
   for (int i = 0; i < 30; ++i) world.engine->Tick(1.0f / 60);  // warm the pools
-  long before = bench::Allocations();
+  long before = engine::testing::Allocations();
   int64_t frames = 0;
   for (auto _ : state) {
     world.engine->Tick(1.0f / 60);
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames));
+      benchmark::Counter(static_cast<double>(engine::testing::Allocations() - before) / static_cast<double>(frames));
 }
 BENCHMARK(BM_GameFrameWhileAiming)->Unit(benchmark::kMicrosecond);
 

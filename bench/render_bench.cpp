@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
-#include "bench/alloc_counter.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
@@ -14,6 +13,7 @@
 #include "engine/render/text_mesh.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
+#include "engine/testing/alloc_counter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -97,14 +97,14 @@ struct RenderScene {
 
 void RunFrames(benchmark::State& state, bool masked) {
   RenderScene scene(masked);
-  const long before = bench::Allocations();
+  const long before = engine::testing::Allocations();
   int64_t frames = 0;
   for (auto _ : state) {
     scene.renderer->RenderFrame(false);
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames));
+      benchmark::Counter(static_cast<double>(engine::testing::Allocations() - before) / static_cast<double>(frames));
   state.counters["draw_calls"] = scene.renderer->stats().drawCalls;
   state.counters["triangles"] = scene.renderer->stats().triangles;
 }

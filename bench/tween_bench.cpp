@@ -4,9 +4,6 @@
 // sequences come from pools). `allocs/frame` counts operator new calls.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/engine.h"
@@ -14,41 +11,9 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/testing/alloc_counter.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_engine.h"
-
-namespace {
-std::atomic<size_t> gAllocations{0};
-// Out of line, so the compiler does not pair an inlined free() with the new
-// expression at a call site and warn about a mismatch.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-// Every allocation of the program passes here and is counted.
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
 
 namespace {
 
@@ -97,7 +62,15 @@ struct TweenWorld {
   }
 };
 
-void ReportAllocations(benchmark::State& state, size_t allocations) {
+// Times `frame` once per iteration and reports the operator new calls it made.
+template <class Frame>
+void RunFrames(benchmark::State& state, const Frame& frame) {
+  long allocations = 0;
+  for (auto _ : state) {
+    const long before = engine::testing::Allocations();
+    frame();
+    allocations += engine::testing::Allocations() - before;
+  }
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
@@ -108,13 +81,7 @@ void BM_LiveTweens(benchmark::State& state) {
   TweenWorld world(count);
   for (int i = 0; i < count; ++i) world.StartTween(i);
   world.Warm();
-  size_t allocations = 0;
-  for (auto _ : state) {
-    const size_t before = gAllocations.load(std::memory_order_relaxed);
-    world.engine.Tick(kFrame);
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
-  }
-  ReportAllocations(state, allocations);
+  RunFrames(state, [&world] { world.engine.Tick(kFrame); });
   state.counters["tweens"] = static_cast<double>(world.tweens.activeCount());
 }
 BENCHMARK(BM_LiveTweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -125,13 +92,7 @@ void BM_TweenStep(benchmark::State& state) {
   TweenWorld world(count);
   for (int i = 0; i < count; ++i) world.StartTween(i);
   world.Warm();
-  size_t allocations = 0;
-  for (auto _ : state) {
-    const size_t before = gAllocations.load(std::memory_order_relaxed);
-    world.tweens.OnTweens();
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
-  }
-  ReportAllocations(state, allocations);
+  RunFrames(state, [&world] { world.tweens.OnTweens(); });
 }
 BENCHMARK(BM_TweenStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -153,13 +114,7 @@ void BM_LiveSequences(benchmark::State& state) {
     seq.SetLoops(-1);
   }
   world.Warm();
-  size_t allocations = 0;
-  for (auto _ : state) {
-    const size_t before = gAllocations.load(std::memory_order_relaxed);
-    world.engine.Tick(kFrame);
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
-  }
-  ReportAllocations(state, allocations);
+  RunFrames(state, [&world] { world.engine.Tick(kFrame); });
   benchmark::DoNotOptimize(calls);
 }
 BENCHMARK(BM_LiveSequences)->Arg(100)->Unit(benchmark::kMicrosecond);
@@ -182,13 +137,7 @@ void BM_TweenChurn(benchmark::State& state) {
   };
   for (int i = 0; i < count; ++i) Leg{&world, i}.Start();
   world.Warm();
-  size_t allocations = 0;
-  for (auto _ : state) {
-    const size_t before = gAllocations.load(std::memory_order_relaxed);
-    world.engine.Tick(kFrame);
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
-  }
-  ReportAllocations(state, allocations);
+  RunFrames(state, [&world] { world.engine.Tick(kFrame); });
 }
 BENCHMARK(BM_TweenChurn)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -235,6 +235,21 @@ void SceneBuilder::ApplyMembers(SceneObject* obj, const FieldNode& node) {
   if (const FieldNode* t = node.Member("transform")) ReadTransform(obj, *t);
 }
 
+// A vector written in full (read over `current`), or as one number that
+// `widen` turns into a vector; `fallback` stands in for a number that does
+// not read.
+template <class Widen>
+Vector3 ReadVectorOrNumber(const FieldNode& node, FieldContext& context, Vector3 current, float fallback,
+                           const Widen& widen) {
+  if (!node.isNumber()) {
+    FieldCodec<Vector3>::Read(node, context, current);
+    return current;
+  }
+  float k = fallback;
+  FieldCodec<float>::Read(node, context, k);
+  return widen(k);
+}
+
 void SceneBuilder::ReadTransform(SceneObject* obj, const FieldNode& node) {
   if (node.kind() != Kind::Object) {
     Error(node, "a transform {\"position\": [x, y, z], \"rotation\": degrees, \"scale\": s}");
@@ -248,26 +263,12 @@ void SceneBuilder::ReadTransform(SceneObject* obj, const FieldNode& node) {
     t.SetLocalPosition(v);
   }
   if (const FieldNode* r = node.Member("rotation")) {
-    if (r->isNumber()) {
-      float z = 0;
-      FieldCodec<float>::Read(*r, *this, z);
-      t.SetLocalEulerAngles({0, 0, z});
-    } else {
-      Vector3 v = t.localEulerAngles();
-      FieldCodec<Vector3>::Read(*r, *this, v);
-      t.SetLocalEulerAngles(v);
-    }
+    t.SetLocalEulerAngles(ReadVectorOrNumber(*r, *this, t.localEulerAngles(), 0, [](float z) {
+      return Vector3{0, 0, z};
+    }));
   }
   if (const FieldNode* s = node.Member("scale")) {
-    if (s->isNumber()) {
-      float k = 1;
-      FieldCodec<float>::Read(*s, *this, k);
-      t.SetLocalScale({k, k, k});
-    } else {
-      Vector3 v = t.localScale();
-      FieldCodec<Vector3>::Read(*s, *this, v);
-      t.SetLocalScale(v);
-    }
+    t.SetLocalScale(ReadVectorOrNumber(*s, *this, t.localScale(), 1, [](float k) { return Vector3{k, k, k}; }));
   }
 }
 
@@ -652,11 +653,12 @@ SceneObject* BuildTemplate(Scene& scene, Assets& assets, const ComponentRegistry
   return BuildObject(scene, assets, registry, doc->root(), parent, finish, resolveAbsolute, report);
 }
 
-Scene* LoadSceneFromString(Engine& engine, const ComponentRegistry& registry, std::string_view json,
-                           std::string_view fileName, std::vector<std::string>* errors) {
-  Assets& assets = Assets::Of(engine, registry);
-  SceneLoadReport report;
-  auto doc = Document::Parse(json, std::string(fileName), report.errors);
+namespace {
+
+// A new scene built from `doc` (none when the document did not load), the
+// errors of the whole load handed to `errors` or the log.
+Scene* FinishSceneLoad(Engine& engine, Assets& assets, const ComponentRegistry& registry, const Document* doc,
+                       SceneLoadReport& report, std::vector<std::string>* errors) {
   Scene* scene = nullptr;
   if (doc) {
     scene = engine.CreateScene(SceneName(*doc));
@@ -666,19 +668,23 @@ Scene* LoadSceneFromString(Engine& engine, const ComponentRegistry& registry, st
   return scene;
 }
 
+}  // namespace
+
+Scene* LoadSceneFromString(Engine& engine, const ComponentRegistry& registry, std::string_view json,
+                           std::string_view fileName, std::vector<std::string>* errors) {
+  Assets& assets = Assets::Of(engine, registry);
+  SceneLoadReport report;
+  auto doc = Document::Parse(json, std::string(fileName), report.errors);
+  return FinishSceneLoad(engine, assets, registry, doc.get(), report, errors);
+}
+
 Scene* LoadSceneFile(Engine& engine, const ComponentRegistry& registry, const std::string& path,
                      std::vector<std::string>* errors) {
   Assets& assets = Assets::Of(engine, registry);
   SceneLoadReport report;
   ErrorSink sink(&report.errors);
   auto doc = assets.Load(path, sink, /*cache=*/false);
-  Scene* scene = nullptr;
-  if (doc) {
-    scene = engine.CreateScene(SceneName(*doc));
-    BuildScene(*scene, assets, registry, *doc, true, report);
-  }
-  Deliver(report.errors, errors);
-  return scene;
+  return FinishSceneLoad(engine, assets, registry, doc.get(), report, errors);
 }
 
 SceneObject* InstantiateFromString(Scene& scene, const ComponentRegistry& registry, std::string_view objectJson,

@@ -13,16 +13,7 @@
 namespace engine {
 
 using physics_detail::LocalGeometry;
-
-namespace {
-
-Physics2D* WorldOf(const Component& c) {
-  Scene* s = c.scene();
-  Engine* e = s ? s->engine() : nullptr;
-  return e ? e->Get<Physics2D>() : nullptr;
-}
-
-}  // namespace
+using physics_detail::WorldOf;
 
 // ---- Collider2D ---------------------------------------------------------------
 

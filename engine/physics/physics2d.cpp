@@ -4,10 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/log/log.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
@@ -73,12 +75,19 @@ Pose PoseOf(const Affine2& m) {
 
 b2Body* ColliderRecord::body() const { return attached ? attached->body : ownBody; }
 
+Physics2D* WorldOf(const Component& c) {
+  Scene* s = c.scene();
+  Engine* e = s ? s->engine() : nullptr;
+  return e ? e->Get<Physics2D>() : nullptr;
+}
+
 }  // namespace physics_detail
 
 using physics_detail::Affine2;
 using physics_detail::BodyRecord;
 using physics_detail::ColliderRecord;
 using physics_detail::FromB2;
+using physics_detail::IsFinite;
 using physics_detail::LocalGeometry;
 using physics_detail::Pose;
 using physics_detail::ToB2;
@@ -90,20 +99,6 @@ constexpr float kTouchTolerance = 1e-6f;
 constexpr int kMaxCastIterations = 64;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
-
-b2BodyType ToB2(Rigidbody2D::BodyType t) {
-  switch (t) {
-    case Rigidbody2D::BodyType::Kinematic:
-      return b2_kinematicBody;
-    case Rigidbody2D::BodyType::Static:
-      return b2_staticBody;
-    case Rigidbody2D::BodyType::Dynamic:
-      break;
-  }
-  return b2_dynamicBody;
-}
-
-bool IsFinite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // Box2D welds close vertices, rebuilds the hull and asserts when fewer than
 // three remain or the area vanishes; check the same things first so a shape

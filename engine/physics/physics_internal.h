@@ -6,14 +6,16 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "engine/math/math.h"
+#include "engine/physics/rigidbody2d.h"
 
 namespace engine {
 class Collider2D;
-class Rigidbody2D;
+class Component;
 class Physics2D;
 }  // namespace engine
 
@@ -101,5 +103,22 @@ struct BodyRecord {
 
 inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 inline Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+inline b2BodyType ToB2(Rigidbody2D::BodyType t) {
+  switch (t) {
+    case Rigidbody2D::BodyType::Kinematic:
+      return b2_kinematicBody;
+    case Rigidbody2D::BodyType::Static:
+      return b2_staticBody;
+    case Rigidbody2D::BodyType::Dynamic:
+      break;
+  }
+  return b2_dynamicBody;
+}
+
+inline bool IsFinite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// The physics world of the engine running `c`'s scene, or null.
+Physics2D* WorldOf(const Component& c);
 
 }  // namespace engine::physics_detail

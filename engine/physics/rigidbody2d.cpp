@@ -15,31 +15,9 @@ namespace engine {
 
 using physics_detail::Affine2;
 using physics_detail::FromB2;
+using physics_detail::IsFinite;
 using physics_detail::ToB2;
-
-namespace {
-
-Physics2D* WorldOf(const Component& c) {
-  Scene* s = c.scene();
-  Engine* e = s ? s->engine() : nullptr;
-  return e ? e->Get<Physics2D>() : nullptr;
-}
-
-b2BodyType ToB2Type(Rigidbody2D::BodyType t) {
-  switch (t) {
-    case Rigidbody2D::BodyType::Kinematic:
-      return b2_kinematicBody;
-    case Rigidbody2D::BodyType::Static:
-      return b2_staticBody;
-    case Rigidbody2D::BodyType::Dynamic:
-      break;
-  }
-  return b2_dynamicBody;
-}
-
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
-}  // namespace
+using physics_detail::WorldOf;
 
 Rigidbody2D::~Rigidbody2D() {
   if (world_) world_->Unregister(this);
@@ -87,7 +65,7 @@ void Rigidbody2D::ApplyMassSettings() {
 void Rigidbody2D::SetBodyType(BodyType type) {
   bodyType_ = type;
   if (!record_) return;
-  record_->body->SetType(ToB2Type(type));
+  record_->body->SetType(ToB2(type));
   ApplyMassSettings();
 }
 
@@ -96,7 +74,7 @@ void Rigidbody2D::SetIsKinematic(bool kinematic) { SetBodyType(kinematic ? BodyT
 Vector2 Rigidbody2D::velocity() const { return record_ ? FromB2(record_->body->GetLinearVelocity()) : velocity_; }
 
 void Rigidbody2D::SetVelocity(Vector2 velocity) {
-  if (!Finite(velocity)) return;
+  if (!IsFinite(velocity)) return;
   if (bodyType_ == BodyType::Static) velocity = {};
   velocity_ = velocity;
   if (record_) record_->body->SetLinearVelocity(ToB2(velocity));  // wakes the body unless zero
@@ -164,7 +142,7 @@ Vector2 Rigidbody2D::position() const {
 }
 
 void Rigidbody2D::SetPosition(Vector2 position) {
-  if (!Finite(position)) return;
+  if (!IsFinite(position)) return;
   Transform& t = transform();
   const Vector3 old = t.position();
   t.SetPosition({position.x, position.y, old.z});
@@ -195,7 +173,7 @@ Vector2 Rigidbody2D::worldCenterOfMass() const {
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
-  if (!Finite(force) || bodyType_ != BodyType::Dynamic) return;
+  if (!IsFinite(force) || bodyType_ != BodyType::Dynamic) return;
   if (!record_) {
     if (mode == ForceMode2D::Impulse) velocity_ += force / std::max(mass_, 1e-4f);
     return;

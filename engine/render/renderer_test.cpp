@@ -8,6 +8,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_test_fixture.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/trail_renderer.h"
@@ -19,21 +20,9 @@ namespace {
 
 // A 100x200 software surface seen by a camera of orthographic size 1:
 // 100 pixels per world unit, the world origin at pixel (50, 100).
-class RenderFixture : public ::testing::Test {
+class RenderFixture : public testing::SoftwareRenderTest {
  protected:
-  RenderFixture() {
-    RenderOptions o;
-    o.backend = RenderBackend::Software;
-    o.width = 100;
-    o.height = 200;
-    o.logicalWidth = 0;
-    o.logicalHeight = 0;
-    renderer = &InstallRenderer(engine, o);
-    scene = engine.CreateScene("test");
-    camera = scene->CreateObject("Camera")->AddComponent<Camera>();
-    camera->SetOrthographicSize(1);
-    camera->SetBackgroundColor(Color::black());
-  }
+  RenderFixture() : SoftwareRenderTest(100, 200, "test") {}
 
   SpriteRenderer* AddSquare(const char* name, Vector3 pos, float size, Color color) {
     SceneObject* o = scene->CreateObject(name);
@@ -41,11 +30,6 @@ class RenderFixture : public ::testing::Test {
     auto* r = o->AddComponent<SpriteRenderer>();
     r->SetSprite(MakeRectSprite(name, {size, size}, color));
     return r;
-  }
-
-  void Frame() {
-    engine.Tick(1.0f / 60);
-    ASSERT_TRUE(renderer->ReadPixels(pixels, width, height));
   }
 
   // Output pixel, (0, 0) top-left, as 0xRRGGBBAA without alpha (0xRRGGBB).
@@ -64,13 +48,6 @@ class RenderFixture : public ::testing::Test {
         }
     return b;
   }
-
-  Engine engine;
-  Renderer* renderer = nullptr;
-  Scene* scene = nullptr;
-  Camera* camera = nullptr;
-  std::vector<uint32_t> pixels;
-  int width = 0, height = 0;
 };
 
 TEST_F(RenderFixture, RedSquareAtOriginLandsAtScreenCentreWithItsSize) {

@@ -4,6 +4,7 @@
 
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_test_fixture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/scene.h"
@@ -159,20 +160,10 @@ TEST_F(LayoutTest, AMissingFontFileIsAClearErrorAndDrawsNothing) {
 
 // Renders one string with a TextMesh on a software surface and returns the
 // ink mask (a pixel is ink when it is brighter than half).
-class TextPixels : public ::testing::Test {
+class TextPixels : public testing::SoftwareRenderTest {
  protected:
-  TextPixels() {
-    RenderOptions o;
-    o.backend = RenderBackend::Software;
-    o.width = 96;
-    o.height = 96;
-    o.logicalWidth = 0;
-    o.logicalHeight = 0;
-    renderer = &InstallRenderer(engine, o);
-    Scene* scene = engine.CreateScene("text");
-    auto* cam = scene->CreateObject("cam")->AddComponent<Camera>();
-    cam->SetOrthographicSize(0.48f);  // 100 pixels per unit
-    cam->SetBackgroundColor(Color::black());
+  TextPixels() : SoftwareRenderTest(96, 96, "text", "cam") {
+    camera->SetOrthographicSize(0.48f);  // 100 pixels per unit
     text = scene->CreateObject("label")->AddComponent<TextMesh>();
     text->SetFontSize(64);  // 0.64 units = 64 pixels
   }
@@ -195,8 +186,6 @@ class TextPixels : public ::testing::Test {
     return d;
   }
 
-  Engine engine;
-  Renderer* renderer = nullptr;
   TextMesh* text = nullptr;
 };
 

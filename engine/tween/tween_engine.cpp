@@ -583,6 +583,31 @@ void TweenEngine::DoComplete(uint32_t index) {
 
 // ---- by target ----
 
+namespace {
+
+// True while an active entry of `generation` still names `n` as a live
+// top-level tween (not a part of a sequence) of `target`.
+bool IsTopLevelOf(const TweenNode& n, uint32_t generation, const void* target) {
+  return n.alive && n.generation == generation && n.parent < 0 && n.targetId == target;
+}
+
+// Pauses or plays the top-level tweens of `target` among the active entries;
+// returns how many there were.
+template <class Entries, class NodeAt>
+int SetPlayingOf(const Entries& active, const NodeAt& nodeAt, const void* target, bool playing) {
+  if (!target) return 0;
+  int acted = 0;
+  for (const auto& e : active) {
+    TweenNode& n = nodeAt(e.index);
+    if (!IsTopLevelOf(n, e.generation, target)) continue;
+    n.playing = playing;
+    ++acted;
+  }
+  return acted;
+}
+
+}  // namespace
+
 int TweenEngine::KillTweensOf(const void* target, bool complete) {
   if (!target) return 0;
   DepthGuard guard(depth_, *this, &TweenEngine::Settle);
@@ -591,7 +616,7 @@ int TweenEngine::KillTweensOf(const void* target, bool complete) {
   for (size_t i = 0; i < count; ++i) {
     const ActiveEntry e = active_[i];
     const TweenNode& n = node(e.index);
-    if (!n.alive || n.generation != e.generation || n.parent >= 0 || n.targetId != target) continue;
+    if (!IsTopLevelOf(n, e.generation, target)) continue;
     ++acted;
     if (complete) DoComplete(e.index);
     if (n.alive && n.generation == e.generation) Kill(e.index);
@@ -600,27 +625,13 @@ int TweenEngine::KillTweensOf(const void* target, bool complete) {
 }
 
 int TweenEngine::PauseTweensOf(const void* target) {
-  if (!target) return 0;
-  int acted = 0;
-  for (const ActiveEntry& e : active_) {
-    TweenNode& n = node(e.index);
-    if (!n.alive || n.generation != e.generation || n.parent >= 0 || n.targetId != target) continue;
-    n.playing = false;
-    ++acted;
-  }
-  return acted;
+  return SetPlayingOf(
+      active_, [this](uint32_t index) -> TweenNode& { return node(index); }, target, false);
 }
 
 int TweenEngine::PlayTweensOf(const void* target) {
-  if (!target) return 0;
-  int acted = 0;
-  for (const ActiveEntry& e : active_) {
-    TweenNode& n = node(e.index);
-    if (!n.alive || n.generation != e.generation || n.parent >= 0 || n.targetId != target) continue;
-    n.playing = true;
-    ++acted;
-  }
-  return acted;
+  return SetPlayingOf(
+      active_, [this](uint32_t index) -> TweenNode& { return node(index); }, target, true);
 }
 
 int TweenEngine::RestartTweensOf(const void* target, bool includeDelay) {
@@ -631,7 +642,7 @@ int TweenEngine::RestartTweensOf(const void* target, bool includeDelay) {
   for (size_t i = 0; i < count; ++i) {
     const ActiveEntry e = active_[i];
     const TweenNode& n = node(e.index);
-    if (!n.alive || n.generation != e.generation || n.parent >= 0 || n.targetId != target) continue;
+    if (!IsTopLevelOf(n, e.generation, target)) continue;
     DoRestart(e.index, includeDelay, true);
     ++acted;
   }
@@ -642,7 +653,7 @@ bool TweenEngine::IsTweening(const void* target) const {
   if (!target) return false;
   for (const ActiveEntry& e : active_) {
     const TweenNode& n = node(e.index);
-    if (n.alive && n.generation == e.generation && n.parent < 0 && n.targetId == target && n.playing) return true;
+    if (IsTopLevelOf(n, e.generation, target) && n.playing) return true;
   }
   return false;
 }

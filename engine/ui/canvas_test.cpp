@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/camera.h"
+#include "engine/render/render_test_fixture.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
@@ -15,20 +16,9 @@ namespace engine {
 namespace {
 
 // A 100x200 software surface, canvas units = pixels.
-class CanvasPixels : public ::testing::Test {
+class CanvasPixels : public testing::SoftwareRenderTest {
  protected:
-  CanvasPixels() {
-    RenderOptions o;
-    o.backend = RenderBackend::Software;
-    o.width = 100;
-    o.height = 200;
-    o.logicalWidth = 0;
-    o.logicalHeight = 0;
-    renderer = &InstallRenderer(engine, o);
-    scene = engine.CreateScene("ui");
-    camera = scene->CreateObject("Camera")->AddComponent<Camera>();
-    camera->SetOrthographicSize(1);
-    camera->SetBackgroundColor(Color::black());
+  CanvasPixels() : SoftwareRenderTest(100, 200, "ui") {
     SceneObject* root = scene->CreateObject("Canvas");
     root->AddComponent<RectTransform>();
     root->AddComponent<CanvasScaler>()->SetUiScaleMode(CanvasScaler::ScaleMode::ConstantPixelSize);
@@ -49,10 +39,6 @@ class CanvasPixels : public ::testing::Test {
     return image;
   }
 
-  void Frame() {
-    engine.Tick(1.0f / 60);
-    ASSERT_TRUE(renderer->ReadPixels(pixels, width, height));
-  }
   // Screen point (origin bottom-left) to 0xRRGGBB.
   uint32_t At(int x, int y) const { return pixels[static_cast<size_t>((height - 1 - y) * width + x)] >> 8; }
   int Count(uint32_t rgb) const {
@@ -61,13 +47,7 @@ class CanvasPixels : public ::testing::Test {
     return n;
   }
 
-  Engine engine;
-  Renderer* renderer = nullptr;
-  Scene* scene = nullptr;
-  Camera* camera = nullptr;
   Canvas* canvas = nullptr;
-  std::vector<uint32_t> pixels;
-  int width = 0, height = 0;
 };
 
 TEST_F(CanvasPixels, ImagesFillTheirRectsInHierarchyOrderOverTheWorld) {

@@ -3,10 +3,6 @@
 // (operator new) in this test program while the renderer draws.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
@@ -15,45 +11,18 @@
 #include "engine/render/trail_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
+#include "engine/testing/alloc_counter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
-// AddressSanitizer brings its own operator new; the count is left to the
-// plain builds there.
-#if defined(__SANITIZE_ADDRESS__)
-#define QUORL_COUNT_ALLOCATIONS 0
-#else
-#define QUORL_COUNT_ALLOCATIONS 1
-#endif
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-#if QUORL_COUNT_ALLOCATIONS
-// The replacements pair malloc with free; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
-
 namespace engine {
 namespace {
 
 TEST(SteadyFrame, DrawingAllocatesNothing) {
-  if (!QUORL_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+  if (!testing::kCountsAllocations) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
   Engine engine;
   RenderOptions o;
   o.backend = RenderBackend::Software;
@@ -97,9 +66,9 @@ TEST(SteadyFrame, DrawingAllocatesNothing) {
     bullet->transform().SetPosition({std::sin(static_cast<float>(i) * 0.1f) * 3, 0, 0});
     engine.Tick(1.0f / 60);
   }
-  const long before = gAllocations.load();
+  const long before = testing::Allocations();
   for (int i = 0; i < 10; ++i) renderer.RenderFrame(false);
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(testing::Allocations() - before, 0);
   EXPECT_GT(renderer.stats().triangles, 500);
 }
 
