@@ -22,10 +22,15 @@ namespace {
 // Where aim taps land: low in the play field, clear of the in-game buttons.
 constexpr engine::Vector2 kAimTapPoint{540, 620};
 
+// Looks the component up once and keeps a weak handle, so the bot does not
+// walk the scene every frame.
 template <class T>
-T* FindComponent(const char* objectName) {
-  engine::SceneObject* o = engine::Scene::FindIncludingInactive(objectName);
-  return o ? o->GetComponent<T>() : nullptr;
+T* FindComponent(engine::Ref<T>& cache, const char* objectName) {
+  if (!cache) {
+    engine::SceneObject* o = engine::Scene::FindIncludingInactive(objectName);
+    cache = o ? o->GetComponent<T>() : nullptr;
+  }
+  return cache.get();
 }
 
 const char* GradeLetter(int grade) {
@@ -72,7 +77,7 @@ void Autoplay::Tap(engine::Vector2 screen) {
 void Autoplay::BeforeFrame() {}
 
 engine::Vector2 Autoplay::AimPoint() const {
-  auto* stage = FindComponent<StageController>("StageController");
+  auto* stage = FindComponent(stage_, "StageController");
   StageTarget* target = stage ? stage->Target() : nullptr;
   if (!target) return {};
   if (auto* tb = dynamic_cast<TargetBehaviour*>(target)) {
@@ -82,7 +87,7 @@ engine::Vector2 Autoplay::AimPoint() const {
 }
 
 void Autoplay::AfterFrame() {
-  auto* game = FindComponent<Game>("Game");
+  auto* game = FindComponent(game_, "Game");
   if (!game) return;
   const int status = static_cast<int>(game->GameStatus().Value());
   const float now = engine::Time::unscaledTime();
@@ -92,10 +97,10 @@ void Autoplay::AfterFrame() {
     if (status == static_cast<int>(Game::Status::PlayShoot)) ++current_.tries;
     if (status == static_cast<int>(Game::Status::StageStart) && !inStage_) {
       inStage_ = true;
-      auto* saver = FindComponent<StageSaver>("StageController");
+      auto* saver = FindComponent(saver_, "StageController");
       current_ = {};
       current_.id = saver ? saver->SavedCurrentStageID() : 0;
-      auto* stage = FindComponent<StageController>("StageController");
+      auto* stage = FindComponent(stage_, "StageController");
       if (stage && stage->Target()) current_.name = stage->Target()->Info().name;
     }
   }
@@ -117,7 +122,7 @@ void Autoplay::AfterFrame() {
 }
 
 void Autoplay::AimStep() {
-  auto* scope = FindComponent<Scope>("RifleScope");
+  auto* scope = FindComponent(scope_, "RifleScope");
   if (!scope) return;
   const int scopeStatus = static_cast<int>(scope->GetStatus());
   const float now = engine::Time::unscaledTime();

@@ -8,10 +8,18 @@
 #include <vector>
 
 #include "engine/math/math.h"
+#include "engine/scene/ref.h"
 
 namespace engine {
 class Engine;
 }
+
+namespace quorl {
+class Game;
+class Scope;
+class StageController;
+class StageSaver;
+}  // namespace quorl
 
 namespace quorl::app {
 
@@ -39,6 +47,11 @@ class Autoplay {
   engine::Vector2 AimPoint() const;
 
   engine::Engine& engine_;
+  // Weak: a scene reload leaves them empty and they are looked up again.
+  mutable engine::Ref<Game> game_;
+  mutable engine::Ref<StageController> stage_;
+  mutable engine::Ref<StageSaver> saver_;
+  mutable engine::Ref<Scope> scope_;
   bool printLines_;
   std::string screenshotPath_;
   bool screenshotTaken_ = false;
