@@ -11,6 +11,7 @@
 #include "game/core/game.h"
 #include "game/core/stage_controller.h"
 #include "game/core/stage_saver.h"
+#include "game/results/grade.h"
 #include "game/shooting/aim_line.h"
 #include "game/shooting/scope.h"
 #include "game/targets/target_behaviour.h"
@@ -33,19 +34,11 @@ T* FindComponent(engine::Ref<T>& cache, const char* objectName) {
   return cache.get();
 }
 
-const char* GradeLetter(int grade) {
-  switch (grade) {
-    case 0:
-      return "S";
-    case 1:
-      return "A";
-    case 2:
-      return "B";
-    case 3:
-      return "C";
-    default:
-      return "-";
-  }
+// "S".."C" from the grade's own name table; "-" for no grade.
+std::string GradeLetter(int grade) {
+  for (const auto& e : engine::EnumInfo<Grade>::entries)
+    if (e.value == grade) return e.name;
+  return "-";
 }
 
 // The screen centre of a UI element, when it is shown.

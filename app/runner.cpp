@@ -13,19 +13,11 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/assets/validate.h"
-#include "engine/audio/audio.h"
-#include "engine/audio/haptics.h"
-#include "engine/bindings/color_binders.h"
+#include "engine/bindings/install_systems.h"
 #include "engine/engine.h"
-#include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
-#include "engine/physics/physics2d.h"
-#include "engine/prefs/prefs.h"
-#include "engine/render/renderer.h"
 #include "engine/scene/fields.h"
-#include "engine/tween/tween_engine.h"
-#include "engine/ui/ui_system.h"
 
 namespace quorl::app {
 
@@ -78,21 +70,14 @@ int Run(const Options& options) {
   if (headless) engine::Log::SetStderrLevel(engine::LogLevel::Warning);
 
   engine::Engine engine(config);
-  engine::InstallPrefs(engine);
-  engine::InstallInput(engine);
-  engine::InstallPhysics(engine);
-  engine::InstallColorBinders(engine::InstallTweens(engine));
-  engine::AudioOptions audio;
-  audio.assetsDir = assetsDir;
-  audio.headless = headless;
-  engine::InstallAudio(engine, engine::AudioBackendKind::Sdl, audio);
-  engine::InstallHaptics(engine, engine::HapticsBackendKind::None);
-  engine::RenderOptions render;
-  render.backend = headless
-                       ? (options.screenshot.empty() ? engine::RenderBackend::None : engine::RenderBackend::Software)
-                       : engine::RenderBackend::Window;
-  engine::Renderer& renderer = engine::InstallRenderer(engine, render);
-  engine::InstallUI(engine);
+  engine::SystemsOptions systems;
+  systems.audio = engine::AudioBackendKind::Sdl;
+  systems.audioOptions.assetsDir = assetsDir;
+  systems.audioOptions.headless = headless;
+  systems.render.backend =
+      headless ? (options.screenshot.empty() ? engine::RenderBackend::None : engine::RenderBackend::Software)
+               : engine::RenderBackend::Window;
+  engine::Renderer& renderer = engine::InstallSystems(engine, systems);
   engine::Assets::Install(engine, assetsDir, registry);
 
   auto& script = engine::InstallScriptedInput(engine);

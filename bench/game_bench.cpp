@@ -8,16 +8,11 @@
 #include "app/registry.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/scene_loader.h"
-#include "engine/bindings/color_binders.h"
+#include "engine/bindings/install_systems.h"
 #include "engine/engine.h"
-#include "engine/input/input.h"
 #include "engine/log/log.h"
-#include "engine/physics/physics2d.h"
-#include "engine/prefs/prefs.h"
 #include "engine/scene/fields.h"
 #include "engine/testing/alloc_counter.h"
-#include "engine/tween/tween_engine.h"
-#include "engine/ui/ui_system.h"
 #include "game/core/game.h"
 
 namespace {
@@ -31,11 +26,7 @@ struct GameWorld {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     quorl::app::RegisterEverything(registry);
     engine = std::make_unique<engine::Engine>();
-    engine::InstallPrefs(*engine);
-    engine::InstallInput(*engine);
-    engine::InstallPhysics(*engine);
-    engine::InstallColorBinders(engine::InstallTweens(*engine));
-    engine::InstallUI(*engine);
+    engine::InstallSystems(*engine, {});
     engine::Assets::Install(*engine, QUORL_SOURCE_DIR "/assets", registry);
     scene = engine::LoadSceneFile(*engine, registry, "scenes/InGame-Orvo.scene.json");
   }

@@ -2,16 +2,9 @@
 
 #include "engine/assets/assets.h"
 #include "engine/assets/scene_loader.h"
-#include "engine/audio/audio.h"
-#include "engine/audio/haptics.h"
-#include "engine/bindings/color_binders.h"
-#include "engine/input/input.h"
+#include "engine/bindings/install_systems.h"
 #include "engine/log/log.h"
-#include "engine/physics/physics2d.h"
-#include "engine/prefs/prefs.h"
 #include "engine/scene/fields.h"
-#include "engine/tween/tween_engine.h"
-#include "engine/ui/ui_system.h"
 
 namespace engine::testing {
 
@@ -21,20 +14,14 @@ World::World(WorldOptions options) : options_(std::move(options)) {
   config.seed = options_.seed;
   config.headless = true;
   engine_ = std::make_unique<Engine>(config);
-  InstallPrefs(*engine_);
-  InstallInput(*engine_);
-  InstallPhysics(*engine_);
-  InstallColorBinders(InstallTweens(*engine_));
-  AudioOptions audio;
-  if (!options_.assetsDir.empty()) audio.assetsDir = options_.assetsDir;
-  InstallAudio(*engine_, AudioBackendKind::Recording, audio);
-  InstallHaptics(*engine_, HapticsBackendKind::Recording);
-  RenderOptions render;
-  render.backend = options_.render;
-  render.width = options_.width;
-  render.height = options_.height;
-  InstallRenderer(*engine_, render);
-  InstallUI(*engine_);
+  SystemsOptions systems;
+  systems.audio = AudioBackendKind::Recording;
+  if (!options_.assetsDir.empty()) systems.audioOptions.assetsDir = options_.assetsDir;
+  systems.haptics = HapticsBackendKind::Recording;
+  systems.render.backend = options_.render;
+  systems.render.width = options_.width;
+  systems.render.height = options_.height;
+  InstallSystems(*engine_, systems);
   if (options_.registry) Assets::Install(*engine_, options_.assetsDir, *options_.registry);
 }
 
