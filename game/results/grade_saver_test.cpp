@@ -7,7 +7,7 @@
 namespace quorl {
 namespace {
 
-using testing::StageSpec;
+using testing::StageSetup;
 using testing::TargetScene;
 using testing::TargetSceneOptions;
 
@@ -74,7 +74,7 @@ class FallingTarget : public StaticTarget {
 // at the hit, the grade that was saved.
 TEST(GradeSaverTest, TheResultShowsTheGradeRecordedAtTheHit) {
   TargetSceneOptions options;
-  options.stages.assign(1, StageSpec{[](engine::SceneObject& o) {
+  options.stages.assign(1, StageSetup{[](engine::SceneObject& o) {
                           TargetScene::AddCollider(o);
                           TargetScene::AddGradePoint(o, {0, 0, 0}, 0.5f, 1.0f, 1.5f);
                           return o.AddComponent<FallingTarget>();

@@ -9,7 +9,7 @@
 namespace quorl {
 namespace {
 
-using testing::StageSpec;
+using testing::StageSetup;
 using testing::TargetScene;
 using testing::TargetSceneOptions;
 
@@ -18,7 +18,7 @@ constexpr engine::Vector2 kOffTarget{4, 4};
 
 TargetSceneOptions Stages(int count, GameMode::Mode mode) {
   TargetSceneOptions options;
-  options.stages.assign(static_cast<size_t>(count), StageSpec{});
+  options.stages.assign(static_cast<size_t>(count), StageSetup{});
   options.mode = mode;
   return options;
 }

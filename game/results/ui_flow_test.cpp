@@ -7,13 +7,13 @@
 namespace quorl {
 namespace {
 
-using testing::StageSpec;
+using testing::StageSetup;
 using testing::TargetScene;
 using testing::TargetSceneOptions;
 
 TargetSceneOptions Stages(int count) {
   TargetSceneOptions options;
-  options.stages.assign(static_cast<size_t>(count), StageSpec{});
+  options.stages.assign(static_cast<size_t>(count), StageSetup{});
   return options;
 }
 

@@ -14,7 +14,7 @@
 namespace quorl {
 namespace {
 
-using testing::StageSpec;
+using testing::StageSetup;
 using testing::TargetScene;
 using testing::TargetSceneOptions;
 
@@ -58,7 +58,7 @@ SpritePtr NamedSprite(const std::string& name) { return engine::MakeRectSprite(n
 
 TEST(TargetBehaviourTest, ActivationMakesTheTargetCurrentAndResetsItOnceTheOutgoingTargetIgnoresTheNext) {
   TargetSceneOptions options;
-  options.stages.assign(2, StageSpec{[](engine::SceneObject& o) { return Make<CountingTarget>(o); }});
+  options.stages.assign(2, StageSetup{[](engine::SceneObject& o) { return Make<CountingTarget>(o); }});
   TargetScene s(options);
   s.records[0]->target.position = {0.5f, 1, 0};
   s.StartAiming();
@@ -81,7 +81,7 @@ TEST(TargetBehaviourTest, TargetsSharingAStageIdBothResetWhenEitherBecomesCurren
   TargetScene* scene = nullptr;
   CountingTarget* twin = nullptr;
   TargetSceneOptions options;
-  options.stages.assign(1, StageSpec{[&](engine::SceneObject& o) {
+  options.stages.assign(1, StageSetup{[&](engine::SceneObject& o) {
                           auto* t = Make<CountingTarget>(o);
                           twin = o.CreateChild("Twin")->AddComponent<CountingTarget>();
                           twin->stageData = scene->records[0].get();
@@ -104,7 +104,7 @@ TEST(TargetBehaviourTest, TargetsSharingAStageIdBothResetWhenEitherBecomesCurren
 
 TEST(TargetBehaviourTest, ResetPutsTheTargetBackAtItsAuthoredPosition) {
   TargetSceneOptions options;
-  options.stages.assign(1, StageSpec{});
+  options.stages.assign(1, StageSetup{});
   TargetScene s(options);
   s.records[0]->target.position = {0.25f, 0.75f, 0};
   s.Build();
@@ -128,7 +128,7 @@ class TargetPosTest : public ::testing::TestWithParam<TargetPosCase> {};
 // The shot locks at (0.7, 1.2); the target stands at (0.5, 1).
 TEST_P(TargetPosTest, GetTargetPosAfterAHit) {
   TargetSceneOptions options;
-  options.stages.assign(1, StageSpec{GetParam().make, {0.7f, 1.2f}});
+  options.stages.assign(1, StageSetup{GetParam().make, {0.7f, 1.2f}});
   TargetScene s(options);
   s.StartAiming();
   ASSERT_TRUE(s.Shoot());
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TargetBehaviourTest, BeforeAnyShotTheHitObjectTargetsAnswerTheirOwnPosition) {
   TargetSceneOptions options;
-  options.stages.assign(1, StageSpec{[](engine::SceneObject& o) { return Make<ChoosableTarget>(o); }});
+  options.stages.assign(1, StageSetup{[](engine::SceneObject& o) { return Make<ChoosableTarget>(o); }});
   TargetScene s(options);
   s.StartAiming();
   ExpectNear(s.Target(1)->GetTargetPos(), TargetScene::kTargetPos);
@@ -195,7 +195,7 @@ TEST(TargetBehaviourTest, SpriteChangableShowsHitOnHitAndNormalAgainOnRetry) {
   const SpritePtr normal = NamedSprite("normal");
   const SpritePtr hit = NamedSprite("hit");
   TargetSceneOptions options;
-  options.stages.assign(1, StageSpec{[&](engine::SceneObject& o) {
+  options.stages.assign(1, StageSetup{[&](engine::SceneObject& o) {
                           auto* t = Make<SpriteChangableTarget>(o);
                           renderer = o.AddComponent<engine::SpriteRenderer>();
                           t->changeSpriteRenderer = renderer;
@@ -215,7 +215,7 @@ TEST(TargetBehaviourTest, SpriteChangableShowsHitOnHitAndNormalAgainOnRetry) {
 
 TEST(TargetBehaviourTest, SoundingPlaysItsSoundOnceOnHit) {
   TargetSceneOptions options;
-  options.stages.assign(1, StageSpec{[](engine::SceneObject& o) {
+  options.stages.assign(1, StageSetup{[](engine::SceneObject& o) {
                           auto* t = Make<SoundingTarget>(o);
                           t->soundName = "ding";
                           return t;
@@ -231,7 +231,7 @@ TEST(TargetBehaviourTest, SoundingPlaysItsSoundOnceOnHit) {
 TEST(TargetBehaviourTest, RemovableHidesItsObjectsOnHitAndShowsThemOnRetry) {
   std::vector<engine::SceneObject*> parts;
   TargetSceneOptions options;
-  options.stages.assign(1, StageSpec{[&](engine::SceneObject& o) {
+  options.stages.assign(1, StageSetup{[&](engine::SceneObject& o) {
                           auto* t = Make<RemovableTarget>(o);
                           for (const char* name : {"Apple", "Hat"}) {
                             engine::SceneObject* part = o.CreateChild(name);
@@ -254,13 +254,13 @@ TEST(TargetBehaviourTest, RemovableHidesItsObjectsOnHitAndShowsThemOnRetry) {
 TEST(TargetBehaviourTest, AMissChangesNothingOnTheTarget) {
   std::vector<engine::SceneObject*> parts;
   TargetSceneOptions options;
-  options.stages.assign(1, StageSpec{[&](engine::SceneObject& o) {
-                                       auto* t = Make<RemovableTarget>(o);
-                                       parts.push_back(o.CreateChild("Apple"));
-                                       t->removeTarget.emplace_back(parts.back());
-                                       return t;
-                                     },
-                                     {4, 4}});
+  options.stages.assign(1, StageSetup{[&](engine::SceneObject& o) {
+                                        auto* t = Make<RemovableTarget>(o);
+                                        parts.push_back(o.CreateChild("Apple"));
+                                        t->removeTarget.emplace_back(parts.back());
+                                        return t;
+                                      },
+                                      {4, 4}});
   TargetScene s(options);
   s.StartAiming();
   EXPECT_FALSE(s.Shoot());
@@ -272,12 +272,12 @@ TEST(TargetBehaviourTest, AMissChangesNothingOnTheTarget) {
 
 TEST(TargetBehaviourTest, PositionMemorableStoresTheHitOffsetFromTheTarget) {
   TargetSceneOptions options;
-  options.stages.assign(1, StageSpec{[](engine::SceneObject& o) {
-                                       auto* t = Make<PositionMemorableTarget>(o, {6, 6});
-                                       t->prefMemoryKey = "hatHit";
-                                       return t;
-                                     },
-                                     {2, 3}});
+  options.stages.assign(1, StageSetup{[](engine::SceneObject& o) {
+                                        auto* t = Make<PositionMemorableTarget>(o, {6, 6});
+                                        t->prefMemoryKey = "hatHit";
+                                        return t;
+                                      },
+                                      {2, 3}});
   TargetScene s(options);
   s.records[0]->target.position = {1, 1, 0};
   s.StartAiming();
@@ -298,13 +298,13 @@ struct RememberScene {
   static TargetSceneOptions Options(RememberScene* self) {
     TargetSceneOptions options;
     options.stages = {
-        StageSpec{[](engine::SceneObject& o) {
-                    auto* t = Make<PositionMemorableTarget>(o, {6, 6});
-                    t->prefMemoryKey = "hatHit";
-                    return t;
-                  },
-                  {2, 3}},
-        StageSpec{[self](engine::SceneObject& o) {
+        StageSetup{[](engine::SceneObject& o) {
+                     auto* t = Make<PositionMemorableTarget>(o, {6, 6});
+                     t->prefMemoryKey = "hatHit";
+                     return t;
+                   },
+                   {2, 3}},
+        StageSetup{[self](engine::SceneObject& o) {
           auto* t = Make<RememberableTarget>(o);
           t->prefMemoryKey = "ownHit";
           self->hat = o.CreateChild("Hat");
@@ -357,20 +357,20 @@ TEST(TargetBehaviourTest, ChoosableStoresTheNameOfWhatWasShotAndChosenShowsIt) {
   const SpritePtr blue = NamedSprite("blue");
   TargetSceneOptions options;
   options.stages = {
-      StageSpec{[](engine::SceneObject& o) {
-                  for (const char* name : {"Red", "Blue"}) {
-                    engine::SceneObject* part = o.CreateChild(name);
-                    part->SetLayer(Bullet::kHitLayer);
-                    part->transform().SetLocalPosition({name[0] == 'R' ? -1.0f : 1.0f, 0, 0});
-                    TargetScene::AddCollider(*part, {0.8f, 0.8f});
-                  }
-                  auto* t = o.AddComponent<ChoosableTarget>();
-                  t->choosePrefKey = "balloon";
-                  t->defaultPrefValue = "Red";
-                  return t;
-                },
-                {1.5f, 1}},
-      StageSpec{[&](engine::SceneObject& o) {
+      StageSetup{[](engine::SceneObject& o) {
+                   for (const char* name : {"Red", "Blue"}) {
+                     engine::SceneObject* part = o.CreateChild(name);
+                     part->SetLayer(Bullet::kHitLayer);
+                     part->transform().SetLocalPosition({name[0] == 'R' ? -1.0f : 1.0f, 0, 0});
+                     TargetScene::AddCollider(*part, {0.8f, 0.8f});
+                   }
+                   auto* t = o.AddComponent<ChoosableTarget>();
+                   t->choosePrefKey = "balloon";
+                   t->defaultPrefValue = "Red";
+                   return t;
+                 },
+                 {1.5f, 1}},
+      StageSetup{[&](engine::SceneObject& o) {
         auto* t = Make<ChosenTarget>(o);
         engine::SceneObject* renderer = o.CreateChild("Shown");
         shown = renderer->AddComponent<engine::SpriteRenderer>();
@@ -412,7 +412,7 @@ TEST_P(ChosenTest, ShowsTheStoredChoiceOfItsOwnEntry) {
   const std::vector<SpritePtr> sprites = {NamedSprite("red"), NamedSprite("blue"), NamedSprite("cat"),
                                           NamedSprite("dog"), NamedSprite("fish")};
   TargetSceneOptions options;
-  options.stages = {StageSpec{[&](engine::SceneObject& o) {
+  options.stages = {StageSetup{[&](engine::SceneObject& o) {
     auto* t = Make<ChosenTarget>(o);
     balloon = o.CreateChild("Balloon")->AddComponent<engine::SpriteRenderer>();
     pet = o.CreateChild("Pet")->AddComponent<engine::SpriteRenderer>();
@@ -464,12 +464,12 @@ class GradeRingTest : public ::testing::TestWithParam<GradeCase> {};
 // comparison is strict, so a point on a ring falls to the next grade.
 TEST_P(GradeRingTest, TheHitIsGradedByTheFirstRingHoldingTheAim) {
   TargetSceneOptions options;
-  options.stages.assign(1, StageSpec{[](engine::SceneObject& o) {
-                                       auto* t = Make<StaticTarget>(o, {5, 5});
-                                       TargetScene::AddGradePoint(o, {0, 0, 0}, 0.5f, 1.0f, 1.5f);
-                                       return t;
-                                     },
-                                     {TargetScene::kTargetPos.x + GetParam().distance, TargetScene::kTargetPos.y}});
+  options.stages.assign(1, StageSetup{[](engine::SceneObject& o) {
+                                        auto* t = Make<StaticTarget>(o, {5, 5});
+                                        TargetScene::AddGradePoint(o, {0, 0, 0}, 0.5f, 1.0f, 1.5f);
+                                        return t;
+                                      },
+                                      {TargetScene::kTargetPos.x + GetParam().distance, TargetScene::kTargetPos.y}});
   TargetScene s(options);
   s.StartAiming();
   ASSERT_TRUE(s.Shoot());
@@ -486,7 +486,7 @@ INSTANTIATE_TEST_SUITE_P(Rings, GradeRingTest,
 
 TEST(TargetBehaviourTest, WithoutAGradePointEveryHitIsSAndThereIsNoBullseye) {
   TargetSceneOptions options;
-  options.stages.assign(1, StageSpec{[](engine::SceneObject& o) { return Make<StaticTarget>(o, {5, 5}); }, {2, 2}});
+  options.stages.assign(1, StageSetup{[](engine::SceneObject& o) { return Make<StaticTarget>(o, {5, 5}); }, {2, 2}});
   TargetScene s(options);
   s.StartAiming();
   EXPECT_EQ(s.Target(1)->GetSAim(), nullptr);
@@ -497,7 +497,7 @@ TEST(TargetBehaviourTest, WithoutAGradePointEveryHitIsSAndThereIsNoBullseye) {
 TEST(TargetBehaviourTest, TheBullseyeIsTheGradePointsX) {
   GradePoint* point = nullptr;
   TargetSceneOptions options;
-  options.stages.assign(1, StageSpec{[&](engine::SceneObject& o) {
+  options.stages.assign(1, StageSetup{[&](engine::SceneObject& o) {
                           auto* t = Make<StaticTarget>(o);
                           point = TargetScene::AddGradePoint(o, {0.1f, 0.2f, 0}, 0.5f, 1.0f, 1.5f);
                           return t;

@@ -7,7 +7,7 @@
 //
 // Every stage sways by nothing, so the two taps lock the aim exactly at the
 // stage's centres: aim = (verticalAim.x, horizontalAim.y). A stage's target
-// is built by its StageSpec; the default is a StaticTarget with a 1 x 1
+// is built by its StageSetup; the default is a StaticTarget with a 1 x 1
 // collider on layer 8 at kTargetPos.
 #pragma once
 
@@ -43,13 +43,13 @@ namespace quorl::testing {
 // kTargetPos) and returns it.
 using TargetMaker = std::function<TargetBehaviour*(engine::SceneObject& targetObject)>;
 
-struct StageSpec {
+struct StageSetup {
   TargetMaker make;              // null: a StaticTarget with the default collider
   engine::Vector2 aim{0.5f, 1};  // where the two taps lock
 };
 
 struct TargetSceneOptions {
-  std::vector<StageSpec> stages = std::vector<StageSpec>(3);
+  std::vector<StageSetup> stages = std::vector<StageSetup>(3);
   GameMode::Mode mode = GameMode::Mode::nonereload;
 };
 
