@@ -11,6 +11,8 @@
 #include "game/shooting/register.h"
 #include "game/targets/register.h"
 #include "lib/sound/sound_register.h"
+#include "lib/tween/tween_register.h"
+#include "lib/ui/ui_register.h"
 
 namespace quorl::app {
 
@@ -21,6 +23,8 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   engine::RegisterTweenComponents(registry);
   engine::RegisterAudioComponents(registry);
   Orvo::Sound::RegisterSoundComponents(registry);
+  Orvo::Tween::RegisterTweenComponents(registry);
+  Orvo::UI::RegisterUIComponents(registry);
   RegisterCoreComponents(registry);
   RegisterShootingComponents(registry);
   RegisterTargetComponents(registry);
