@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "engine/inject/injector.h"
 #include "engine/math/math.h"
 #include "engine/random/random.h"
+#include "engine/scene/guard.h"
 #include "engine/scene/scene.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
@@ -153,6 +155,7 @@ class Engine {
   bool IsRoutineRunning(RoutineHandle h) const;
   void ResumeRoutines(detail::WaitKind phase);
   void ResumeEntry(detail::RoutineEntry* e);
+  bool PredicateHolds(detail::RoutineEntry* e);
   void FreeEntry(size_t index);
 
   // Invokes
@@ -165,6 +168,7 @@ class Engine {
   void QueueDestroy(Component* c);
   void RunDestroys();
   void RunDeliveries();
+  void RunPosted();
   void DispatchAppPause(bool paused);
   void DispatchAppFocus(bool focused);
   void DispatchAppQuit();
@@ -220,6 +224,7 @@ struct RoutineEntry {
   bool done = false;
   bool stopped = false;
   bool running = false;
+  std::exception_ptr failure;  // what the routine threw, reported by the engine
 };
 }  // namespace detail
 

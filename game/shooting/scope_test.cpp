@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "engine/prefs/prefs.h"
 #include "game/shooting/shooting_test_scene.h"
 
 namespace quorl {
@@ -235,6 +236,31 @@ TEST(ScopeTest, AResumeIntoAnotherStageRebindsAndReloadsWhateverTheSubscriptionO
     EXPECT_NE(s.horizontal->CurrentPosition().y, s.records[0]->horizontalAim.y) << order;
     s.Tap();
     EXPECT_EQ(s.scope->GetStatus(), Scope::Status::VerticalAiming) << order;
+  }
+}
+
+// A stored current stage no stage list holds is repaired where it is read, so
+// the scope binds stage 1's lines even when it starts before the controller.
+TEST(ScopeTest, AStoredStageOutsideTheListBindsStageOneWhateverTheSceneOrder) {
+  for (int stored : {0, 99}) {
+    for (bool controllerAfterScope : {false, true}) {
+      const std::string order = controllerAfterScope ? "controller after scope" : "controller first";
+      SCOPED_TRACE(order + ", stored " + std::to_string(stored));
+      ShootingSceneOptions options;
+      options.controllerAfterScope = controllerAfterScope;
+      ShootingScene s(options);
+      s.records[0]->swayHorizontal = {0, 2.4f};  // unlike the authored 3.5
+      engine::Prefs::SetInt("currentStage", stored);
+      s.StartAiming();
+      EXPECT_EQ(engine::Prefs::GetInt("currentStage"), 1);
+      EXPECT_EQ(s.horizontal->aim.y, s.records[0]->horizontalAim.y);
+      EXPECT_EQ(s.vertical->aim.x, s.records[0]->verticalAim.x);
+      EXPECT_EQ(s.horizontal->sway.y, s.records[0]->swayHorizontal.y);
+      int repairs = 0;
+      for (const std::string& line : engine::Log::Lines())
+        if (line.find("stored currentStage " + std::to_string(stored)) != std::string::npos) ++repairs;
+      EXPECT_EQ(repairs, 1);
+    }
   }
 }
 
