@@ -116,7 +116,8 @@ TEST(StageSaverTest, ClearingTwiceLogsTheEventOnce) {
   engine::Prefs::SetInt("currentStage", 4);
   s.saver->Clear(4);
   s.saver->Clear(4);
-  EXPECT_EQ(CountLines("[ AppEvents ] clearStage StageId=4 StageName=T4 RemoteId= Retention=0"), 1);
+  // A store without a fetch or a forced id names the variant "default".
+  EXPECT_EQ(CountLines("[ AppEvents ] clearStage StageId=4 StageName=T4 RemoteId=default Retention=0"), 1);
   EXPECT_TRUE(engine::Prefs::GetBool("clearStage4"));
   s.saver->Clear(0);
   s.saver->Clear(11);
