@@ -71,7 +71,30 @@ void Engine::UnloadScene(Scene* scene) {
   while (scene->rootCount() > 0) scene->DestroyNow(scene->root(scene->rootCount() - 1));
   for (auto& s : systems_) s.system->OnSceneUnloaded(scene);
   CompactFrameList();
+  if (scene == persistentScene_) persistentScene_ = nullptr;
   scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; }));
+}
+
+Scene* Engine::persistentScene() {
+  if (!persistentScene_) persistentScene_ = CreateScene("DontDestroyOnLoad");
+  return persistentScene_;
+}
+
+void Engine::AfterFirstSceneLoad(std::function<void()> hook) {
+  if (firstSceneLoaded_) {
+    hook();
+    return;
+  }
+  firstSceneHooks_.push_back(std::move(hook));
+}
+
+void Engine::NotifySceneLoaded(Scene* scene) {
+  if (firstSceneLoaded_ || !scene || scene == persistentScene_) return;
+  firstSceneLoaded_ = true;
+  // A hook may add another; it runs at once because the flag is set.
+  std::vector<std::function<void()>> hooks = std::move(firstSceneHooks_);
+  firstSceneHooks_.clear();
+  for (auto& hook : hooks) hook();
 }
 
 void Engine::PushEvent(const PlatformEvent& e) {

@@ -79,6 +79,17 @@ class Engine {
   // Scenes
   Scene* CreateScene(std::string name);
   void UnloadScene(Scene* scene);
+  // The scene of objects that survive scene loads ("DontDestroyOnLoad"),
+  // created on first use. Scene replacements never unload it.
+  Scene* persistentScene();
+
+  // Start-up hooks: each runs once, right after the first scene file has
+  // loaded (its onCreate and onEnable done, before its first frame), in the
+  // order added; one added later runs at once.
+  void AfterFirstSceneLoad(std::function<void()> hook);
+  // Called by the scene loader when a scene file has loaded.
+  void NotifySceneLoaded(Scene* scene);
+  bool firstSceneLoaded() const { return firstSceneLoaded_; }
   size_t sceneCount() const { return scenes_.size(); }
   Scene* scene(size_t i) const { return i < scenes_.size() ? scenes_[i].get() : nullptr; }
   Injector& projectInjector() { return projectInjector_; }
@@ -182,6 +193,9 @@ class Engine {
   std::unique_ptr<Clock> clock_;
   Injector projectInjector_;
   std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* persistentScene_ = nullptr;
+  std::vector<std::function<void()>> firstSceneHooks_;
+  bool firstSceneLoaded_ = false;
   std::vector<SystemSlot> systems_;
   bool quitRequested_ = false;
 

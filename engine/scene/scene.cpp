@@ -169,6 +169,27 @@ void Scene::DestroyNow(SceneObject* object) {
   }
 }
 
+void Scene::DontDestroyOnLoad(SceneObject* object) {
+  if (!object || object->isDestroyed()) return;
+  Scene* from = object->scene();
+  Scene* to = from->engine()->persistentScene();
+  if (from == to) return;
+  if (object->parent()) object->SetParent(nullptr, true);
+  for (auto it = from->roots_.begin(); it != from->roots_.end(); ++it)
+    if (it->get() == object) {
+      std::unique_ptr<SceneObject> moved = std::move(*it);
+      from->roots_.erase(it);
+      SetSceneOfSubtree(moved.get(), to);
+      to->roots_.push_back(std::move(moved));
+      return;
+    }
+}
+
+void Scene::SetSceneOfSubtree(SceneObject* object, Scene* scene) {
+  object->scene_ = scene;
+  for (const auto& child : object->children_) SetSceneOfSubtree(child.get(), scene);
+}
+
 void Scene::RemoveRoot(SceneObject* object) {
   for (auto it = roots_.begin(); it != roots_.end(); ++it)
     if (it->get() == object) {
