@@ -56,6 +56,59 @@ TEST(ScopeTest, TwoTapsLockYThenXAndEndTheAim) {
   EXPECT_EQ(s.Pulses(engine::HapticType::Warning), 2);
 }
 
+// A press held for some frames locks where the line was drawn in the frame
+// on screen when the finger went down, at every phase of the sway; so does
+// the same press on the vertical line.
+TEST(ScopeTest, ALockTakesThePositionDrawnInTheFrameOnScreenWhenTheFingerWentDown) {
+  struct Case {
+    int framesIntoAim;  // when the finger goes down
+    int heldFrames;     // 0: down and up handled in one frame
+  };
+  for (const Case c : {Case{1, 0}, Case{7, 0}, Case{19, 1}, Case{33, 2}, Case{50, 5}, Case{71, 12}}) {
+    SCOPED_TRACE("down " + std::to_string(c.framesIntoAim) + " frames into the aim, held " +
+                 std::to_string(c.heldFrames));
+    ShootingScene s;
+    s.StartAiming();
+    // Where each line was drawn, by frame: its place once the frame is done.
+    std::vector<std::pair<int64_t, engine::Vector2>> drawn;
+    const auto step = [&](int frames) {
+      for (int i = 0; i < frames; ++i) {
+        s.Tick();
+        const AimLine* line = s.scope->GetStatus() == Scope::Status::VerticalAiming ? s.vertical : s.horizontal;
+        drawn.emplace_back(engine::Time::frameCount(), line->CurrentPosition());
+      }
+    };
+    const auto drawnIn = [&](int64_t frame) {
+      for (const auto& [f, p] : drawn)
+        if (f == frame) return p;
+      ADD_FAILURE() << "no drawn position for frame " << frame;
+      return engine::Vector2{};
+    };
+    const auto press = [&](int framesBefore) {
+      step(framesBefore);
+      const int64_t shown = engine::Time::frameCount();  // on screen while the finger goes down
+      engine::PlatformEvent e;
+      e.kind = engine::PlatformEvent::Kind::PointerDown;
+      e.position = {540, 960};
+      s.engine.PushEvent(e);
+      step(c.heldFrames);
+      e.kind = engine::PlatformEvent::Kind::PointerUp;
+      s.engine.PushEvent(e);
+      step(1);
+      return shown;
+    };
+
+    const int64_t shownY = press(c.framesIntoAim);
+    ASSERT_EQ(s.scope->GetStatus(), Scope::Status::VerticalAiming);
+    EXPECT_EQ(s.scope->GetAim().y, drawnIn(shownY).y);
+    EXPECT_EQ(s.horizontal->CurrentPosition().y, drawnIn(shownY).y) << "the locked line stands where it was seen";
+    const int64_t shownX = press(c.framesIntoAim);
+    ASSERT_EQ(s.scope->GetStatus(), Scope::Status::Ready);
+    EXPECT_EQ(s.scope->GetAim().x, drawnIn(shownX).x);
+    EXPECT_EQ(s.vertical->CurrentPosition().x, drawnIn(shownX).x);
+  }
+}
+
 TEST(ScopeTest, EachStageLineMovesAtTheAuthoredSpeedOverTheFactor) {
   ShootingScene s;
   s.Build();
