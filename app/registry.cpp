@@ -10,6 +10,7 @@
 #include "game/results/register.h"
 #include "game/shooting/register.h"
 #include "game/targets/register.h"
+#include "lib/pool/pool_register.h"
 #include "lib/sound/sound_register.h"
 #include "lib/tween/tween_register.h"
 #include "lib/ui/ui_register.h"
@@ -25,6 +26,7 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   Orvo::Sound::RegisterSoundComponents(registry);
   Orvo::Tween::RegisterTweenComponents(registry);
   Orvo::UI::RegisterUIComponents(registry);
+  Orvo::Pool::RegisterPoolComponents(registry);
   RegisterCoreComponents(registry);
   RegisterShootingComponents(registry);
   RegisterTargetComponents(registry);

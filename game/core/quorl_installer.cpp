@@ -14,15 +14,19 @@
 #include "game/core/stage_saver.h"
 #include "game/core/stage_selection.h"
 #include "game/core/stage_transition.h"
+#include "game/core/target_mark.h"
 #include "game/results/grade_saver.h"
 #include "game/results/next_or_coming_soon.h"
 #include "game/results/ui_flow.h"
 #include "game/rifles/rifle_saver.h"
 #include "game/shooting/aim_line.h"
 #include "game/shooting/bullet.h"
+#include "game/shooting/bullet_hole_maker.h"
 #include "game/shooting/cartridge.h"
 #include "game/shooting/scope.h"
 #include "game/shooting/sniper.h"
+#include "game/shooting/target_paper.h"
+#include "lib/pool/pool.h"
 
 namespace quorl {
 
@@ -60,23 +64,24 @@ engine::SceneObject* QuorlInstaller::FindSource(std::string_view objectName) con
 }
 
 template <class T>
-void QuorlInstaller::BindFrom(engine::Injector& injector, std::string_view objectName, std::string_view id) {
+bool QuorlInstaller::BindFrom(engine::Injector& injector, std::string_view objectName, std::string_view id) {
   const std::string typeName = engine::DemangledTypeName(typeid(T));
   engine::SceneObject* source = FindSource(objectName);
   if (!source) {
     ReportMissing(typeName, fmt::format("no object \"{}\"", objectName));
-    return;
+    return false;
   }
   T* component = source->GetComponent<T>();
   if (!component) {
     ReportMissing(typeName, fmt::format("no {} on \"{}\"", typeName, objectName));
-    return;
+    return false;
   }
   if (id.empty()) {
     injector.Bind<T>(component);
   } else {
     injector.Bind<T>(id, component);
   }
+  return true;
 }
 
 void QuorlInstaller::InstallBindings(engine::Injector& injector) {
@@ -88,12 +93,14 @@ void QuorlInstaller::InstallBindings(engine::Injector& injector) {
   BindFrom<StageController>(injector, "StageController");
   BindFrom<StageSaver>(injector, "StageController");
   BindFrom<Bullet>(injector, "Bullet");
-  ReportNotBuilt("Orvo::Pool::PoolContainer", "***PoolContainer");
-  ReportNotBuilt("quorl::BulletHoleMaker", "BulletHoleMaker");
+  BindFrom<Orvo::Pool::PoolContainer>(injector, Orvo::Pool::PoolContainer::kSceneObjectName);
+  // Also under the interfaces the bullet and the camera read.
+  if (BindFrom<BulletHoleMaker>(injector, "BulletHoleMaker"))
+    injector.Bind<BulletHoleRecorder>(injector.TryResolve<BulletHoleMaker>());
   BindFrom<NextOrComingSoon>(injector, "NextOrCommingSoon");
   BindFrom<UIFlow>(injector, "UIFlow");
   BindFrom<GradeSaver>(injector, "GradeSaver");
-  ReportNotBuilt("quorl::TargetPaper", "TargetPaper");
+  if (BindFrom<TargetPaper>(injector, "TargetPaper")) injector.Bind<TargetMark>(injector.TryResolve<TargetPaper>());
   ReportNotBuilt("quorl::InterstitialController", "InterstitialController");
   ReportNotBuilt("quorl::AdsSkip", "AdsSkip");
   BindFrom<Cartridge>(injector, "Cartridge");

@@ -46,8 +46,9 @@ class QuorlInstaller : public engine::Installer {
 
  private:
   engine::SceneObject* FindSource(std::string_view objectName) const;
+  // True when bound.
   template <class T>
-  void BindFrom(engine::Injector& injector, std::string_view objectName, std::string_view id = {});
+  bool BindFrom(engine::Injector& injector, std::string_view objectName, std::string_view id = {});
   // A binding whose component type is not built yet: names the object that
   // is to carry it, or says that there is no such object.
   void ReportNotBuilt(std::string_view typeName, std::string_view objectName);

@@ -63,13 +63,14 @@ TEST(QuorlInstallerTest, ComponentsNotBuiltYetAreLoggedWithTheirObject) {
   engine::Engine e;
   engine::Scene* scene = e.CreateScene("t");
   scene->BeginBuild();
-  scene->CreateObject("TargetPaper");
+  scene->CreateObject("InterstitialController");
   scene->CreateObject("RifleController");
   scene->CreateObject("Installer")->AddComponent<QuorlInstaller>();
   engine::Log::ClearLines();
   scene->EndBuild();
   EXPECT_TRUE(engine::Log::Contains(
-      "[ QuorlInstaller ] cannot bind quorl::TargetPaper: \"TargetPaper\" is there, but the type is not built yet"));
+      "[ QuorlInstaller ] cannot bind quorl::InterstitialController: \"InterstitialController\" is there, but the type "
+      "is not built yet"));
   EXPECT_TRUE(engine::Log::Contains(
       "[ QuorlInstaller ] cannot bind quorl::RifleController: \"RifleController\" is there, but the type is not built "
       "yet"));
