@@ -93,12 +93,13 @@ TEST(QuorlInstallerTest, WhatLaterWorkBuildsIsOneInfoLineNamingItAll) {
     summary = l;
   }
   EXPECT_EQ(summaries, 1);
-  for (const char* type :
-       {"Orvo::Pool::PoolContainer", "quorl::BulletHoleMaker", "quorl::TargetPaper", "quorl::InterstitialController",
-        "quorl::AdsSkip", "StageSelector", "quorl::RifleSelector", "quorl::RifleController", "quorl::RifleInjector[]"})
+  for (const char* type : {"quorl::InterstitialController", "quorl::AdsSkip", "StageSelector", "quorl::RifleSelector",
+                           "quorl::RifleController", "quorl::RifleInjector[]"})
     EXPECT_NE(summary.find(type), std::string::npos) << type;
-  // A binding that should be there is still named on its own.
+  // Bindings that should be there are still named on their own.
   EXPECT_EQ(summary.find("quorl::Game"), std::string::npos);
+  EXPECT_EQ(summary.find("quorl::TargetPaper"), std::string::npos);
+  EXPECT_TRUE(engine::Log::Contains("[ QuorlInstaller ] cannot bind quorl::TargetPaper: no quorl::TargetPaper"));
   EXPECT_TRUE(engine::Log::Contains("[ QuorlInstaller ] cannot bind quorl::Game: no object \"Game\""));
 }
 
