@@ -1,6 +1,7 @@
 // The autoplay bot: plays through the normal input path (taps pushed as
 // platform events), aiming at the current target's best-grade point and
-// tapping when each swaying line is about to cross it.
+// tapping when each swaying line is about to cross it. The stage lines are
+// the StageReport's; the bot adds a summary of the saved progress.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ class Engine;
 
 namespace quorl {
 class Game;
+class GradeSaver;
 class Scope;
 class StageController;
 class StageSaver;
@@ -24,23 +26,21 @@ class StageSaver;
 
 namespace quorl::app {
 
+class StageReport;
+
 class Autoplay {
  public:
   // `skill` (0, 1] is how well its hands carry out the plan (see BotHands).
-  Autoplay(engine::Engine& engine, bool printLines, std::string screenshotPath, float skill = 1);
+  Autoplay(engine::Engine& engine, std::string screenshotPath, float skill = 1);
 
   void BeforeFrame();
   void AfterFrame();
-  void PrintSummary() const;
+  // "autoplay: 7 shot(s) at 6 stage(s) this run; saved progress: 6 stage(s)
+  // cleared, 5 S grade(s), at stage 7" - the counts of cleared stages and
+  // grades are what the saved progress holds, not what the bot remembers.
+  std::string Summary(const StageReport& report) const;
+  void PrintSummary(const StageReport& report) const;
   bool screenshotTaken() const { return screenshotTaken_; }
-
-  struct StageResult {
-    int id = 0;
-    std::string name;
-    int tries = 0;
-    std::string grade;  // "S".."C", or "-" when the stage was not cleared
-  };
-  const std::vector<StageResult>& results() const { return results_; }
 
  private:
   // `timed`: a lock tap, which lands late by the hands' error below skill 1.
@@ -56,7 +56,7 @@ class Autoplay {
   mutable engine::Ref<StageController> stage_;
   mutable engine::Ref<StageSaver> saver_;
   mutable engine::Ref<Scope> scope_;
-  bool printLines_;
+  mutable engine::Ref<GradeSaver> grades_;
   std::string screenshotPath_;
   bool screenshotTaken_ = false;
   int64_t waitUntilFrame_ = 0;  // no decision before this frame (a tap in flight)
@@ -66,9 +66,6 @@ class Autoplay {
   bool haveLastLine_ = false;
   int lastScopeStatus_ = -1;
   float aimingSince_ = 0;
-  StageResult current_;
-  bool inStage_ = false;
-  std::vector<StageResult> results_;
 };
 
 }  // namespace quorl::app

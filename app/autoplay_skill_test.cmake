@@ -33,7 +33,7 @@ endif()
 foreach(bad 0 1.5 -1 half)
   execute_process(COMMAND "${QUORL}" --headless --autoplay --skill ${bad} --frames 1
                   RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
-  if(NOT rc EQUAL 2 OR NOT err MATCHES "--skill")
+  if(NOT rc EQUAL 1 OR NOT err MATCHES "--skill")
     message(FATAL_ERROR "--skill ${bad} was not refused (exit ${rc}): ${err}")
   endif()
 endforeach()

@@ -369,6 +369,8 @@ void Engine::ForEachComponent(F&& f) {
 }
 
 void Engine::DispatchAppPause(bool paused) {
+  if (paused == appPaused_) return;  // a window both minimized and hidden pauses once
+  appPaused_ = paused;
   ForEachComponent([paused](Component* c) { CallGameCode(c, "onAppPause", [&] { c->onAppPause(paused); }); });
   for (auto& s : systems_) s.system->OnAppPause(paused);
 }
@@ -399,7 +401,7 @@ void Engine::Tick(float realSeconds) {
 
   // 1. Time
   if (!(realSeconds >= 0)) realSeconds = 0;  // also catches NaN
-  const float unscaled = std::min(realSeconds, Time::kMaxDeltaTime);
+  const float unscaled = appPaused_ ? 0.0f : std::min(realSeconds, Time::kMaxDeltaTime);
   time_.realtimeSinceStartup += realSeconds;
   time_.unscaledDeltaTime = unscaled;
   time_.deltaTime = unscaled * time_.timeScale();

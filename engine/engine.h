@@ -74,6 +74,12 @@ class Engine {
 
   void Tick(float realSeconds);
   bool quitRequested() const { return quitRequested_; }
+  // Between an app pause (the window minimized or hidden, a phone's
+  // enter-background) and the return. Components hear onAppPause(true) once
+  // however many platform events say so; meanwhile no time passes for the
+  // game (deltas are 0, game and unscaled time stand), and the app's loop
+  // waits for events instead of drawing.
+  bool appPaused() const { return appPaused_; }
   void RequestQuit() { quitRequested_ = true; }
 
   // Scenes
@@ -198,6 +204,7 @@ class Engine {
   bool firstSceneLoaded_ = false;
   std::vector<SystemSlot> systems_;
   bool quitRequested_ = false;
+  bool appPaused_ = false;
 
   std::vector<PlatformEvent> events_;
   std::vector<PlatformEvent> eventsInFlight_;
