@@ -16,7 +16,9 @@
 #include "game/results/grade_saver.h"
 #include "game/shooting/aim_line.h"
 #include "game/shooting/scope.h"
+#include "game/shooting/sniper.h"
 #include "game/targets/target_behaviour.h"
+#include "game/targets/timed_exposure_targets.h"
 
 namespace quorl::app {
 
@@ -34,6 +36,35 @@ T* FindComponent(engine::Ref<T>& cache, const char* objectName) {
     cache = o ? o->GetComponent<T>() : nullptr;
   }
   return cache.get();
+}
+
+// A timed target's forecast, when the current target has one.
+const ExposureForecast* ForecastOf(const StageTarget* target) { return dynamic_cast<const ExposureForecast*>(target); }
+
+// Whether a shot at `aim` arriving `ahead` seconds from now counts, with a
+// margin in time (a frame or two of the target's clock) and in place.
+bool CountsAt(const ExposureForecast& f, engine::Vector2 aim, float ahead) {
+  constexpr float kTimeMargin = 0.08f;
+  for (const float t : {ahead - kTimeMargin, ahead, ahead + kTimeMargin}) {
+    const auto e = f.ExposureAt(t);
+    if (!e || engine::Vector2::Distance(aim, e->point) >= e->radius * 0.85f) return false;
+  }
+  return true;
+}
+
+// Where to lock the horizontal line: the first exposed part, from a second
+// ahead on, that stands still for a moment (a moving one only when no part
+// ever rests), else nothing yet.
+std::optional<engine::Vector2> PlanPoint(const ExposureForecast& f) {
+  std::optional<engine::Vector2> moving;
+  for (float t = 1.0f; t < 20.0f; t += 0.1f) {
+    const auto e = f.ExposureAt(t);
+    if (!e) continue;
+    const auto later = f.ExposureAt(t + 0.4f);
+    if (later && engine::Vector2::Distance(e->point, later->point) < 0.05f) return e->point;
+    if (!moving) moving = e->point;
+  }
+  return moving;
 }
 
 // The screen centre of a UI element, when it is shown.
@@ -114,7 +145,18 @@ void Autoplay::AimStep() {
   if (!line || scope->GetStatus() == Scope::Status::Ready || !line->IsSwaying()) return;
 
   const engine::Vector2 pos = line->CurrentPosition();
-  const engine::Vector2 aim = AimPoint();
+  auto* stage = FindComponent(stage_, "StageController");
+  const ExposureForecast* forecast = ForecastOf(stage ? stage->Target() : nullptr);
+  engine::Vector2 aim = AimPoint();
+  if (forecast && horizontal) {
+    // A timed target: lock the row of a part that will be exposed.
+    const auto plan = PlanPoint(*forecast);
+    if (!plan) {
+      haveLastLine_ = false;
+      return;
+    }
+    aim = *plan;
+  }
   const float p = horizontal ? pos.y : pos.x;
   const float goal = horizontal ? aim.y : aim.x;
   if (!haveLastLine_) {
@@ -127,8 +169,23 @@ void Autoplay::AimStep() {
   // The tap is handled at the start of the next frame, after the line moves
   // once more: lock when the next position is the closest one to the goal.
   const float next = p + v;
-  const bool crossing = (p - goal) * (next - goal) <= 0 || std::fabs(next - goal) < std::fabs(v) * 0.5f;
-  const bool givingUp = now - aimingSince_ > 12.0f;
+  bool crossing = (p - goal) * (next - goal) <= 0 || std::fabs(next - goal) < std::fabs(v) * 0.5f;
+  if (forecast && !horizontal) {
+    // The hit test runs when the bullet arrives: the tap is handled next
+    // frame, the shot starts the frame after, then the flight.
+    const float dt = engine::Time::unscaledDeltaTime();
+    const float arrival = Sniper::breatheDelay + 0.1f + 2 * dt;
+    const engine::Vector2 shot{next, scope->HorizontalAim() ? scope->HorizontalAim()->CurrentPosition().y : aim.y};
+    const auto there = forecast->ExposureAt(arrival);
+    if (there) {
+      // Aim where the exposed part will be, and shoot only into an open window.
+      const float target = there->point.x;
+      crossing = (p - target) * (next - target) <= 0 || std::fabs(next - target) < std::fabs(v) * 0.5f;
+    }
+    crossing = crossing && there && CountsAt(*forecast, shot, arrival);
+  }
+  // A timed target opens again: wait for it rather than shoot into a closed window.
+  const bool givingUp = now - aimingSince_ > (forecast ? 60.0f : 12.0f);
   if (crossing || givingUp) Tap(kAimTapPoint, /*timed=*/true);
 }
 

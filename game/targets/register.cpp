@@ -3,6 +3,7 @@
 #include "engine/scene/fields.h"
 #include "game/targets/in_game_scaler.h"
 #include "game/targets/target_behaviour.h"
+#include "game/targets/timed_exposure_targets.h"
 
 namespace quorl {
 
@@ -20,6 +21,16 @@ void RegisterTargetComponents(engine::ComponentRegistry& registry) {
   registry.Register<ChosenTarget>("ChosenTarget");
   registry.Register<ChoosableTarget>("ChoosableTarget");
   registry.Register<InGameScaler>("InGameScaler");
+  registry.Register<TargetPanel>("TargetPanel");
+  registry.Register<TrafficLight>("TrafficLight");
+  registry.Register<FlashTarget>("FlashTarget");
+  registry.Register<FlickeringPhone>("FlickeringPhone");
+  registry.Register<MoleGame>("MoleGame");
+  registry.Register<Mole>("Mole");
+  registry.Register<Faucet>("Faucet");
+  registry.Register<Spider>("Spider");
+  registry.Register<Paul>("Paul");
+  registry.Register<CircusRing>("CircusRing");
 }
 
 }  // namespace quorl

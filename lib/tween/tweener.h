@@ -74,6 +74,8 @@ class Tweener : public engine::Component {
   bool IsPlaying() const { return isPlaying; }
   // min(elapsed / duration, 1); 1 for a duration of 0 or less.
   float GetProgress() const;
+  // Elapsed time in the current pass.
+  float TimeSinceStartTween() const { return timeSinceStartTween; }
 
   void onCreate() override;
   void onEnable() override;

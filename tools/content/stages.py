@@ -1143,3 +1143,25 @@ def bell():
     by = tpos[1] + 0.1
     rec = record(key, "bell", 120, tpos, (0, by), 2.4, (0, by), 2.4, "bell", delay=1.6)
     return key, rec, sprites, tpl
+
+
+# ---------------------------------------------------------------------------------------------
+# Play order: the first five simple stages as they were, then the timed stages mixed in among
+# the others. Stage ids follow this order.
+import stages_timed  # noqa: E402  (it reads the helpers above)
+
+PLAY_ORDER = [
+    "paper_target", "bean_can", "balloons", "alarm_clock", "apple",
+    "range_panels", "cat_cutout", "traffic_light", "spider", "whack_mole", "archery", "phone", "pizza",
+    "ghost_windows", "cat_returns", "faucet", "rating", "cellar_spider", "snowman", "lookalikes", "trophy",
+    "circus_rings", "red_bean_cans", "wanted", "spray_can", "bell",
+]
+
+
+def _ordered():
+    by_name = {fn.__name__: fn for fn in STAGES + stages_timed.TIMED}
+    assert sorted(by_name) == sorted(PLAY_ORDER), "PLAY_ORDER must name every stage once"
+    return [by_name[name] for name in PLAY_ORDER]
+
+
+STAGES[:] = _ordered()

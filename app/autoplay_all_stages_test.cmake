@@ -1,0 +1,32 @@
+# One headless autoplay run on a fresh data folder clears every stage of the
+# game in order, one line per stage, none taking more than three tries (the
+# timed stages make the bot wait for their windows, not shoot into them).
+set(data "${WORK_DIR}/autoplay-all-data")
+file(REMOVE_RECURSE "${data}")
+file(READ "${ASSETS}/design/stages.json" records)
+string(REGEX MATCHALL "\"id\": [0-9]+" ids "${records}")
+list(LENGTH ids stageCount)
+execute_process(
+  COMMAND "${QUORL}" --headless --autoplay --seconds 900 --fixed-dt 0.016667 --seed 3 --data-dir "${data}"
+  OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "autoplay exited with ${rc}:\n${out}")
+endif()
+string(REGEX MATCHALL "stage [0-9]+ [^\n]*: [0-9]+ tr" lines "${out}")
+list(LENGTH lines cleared)
+if(cleared LESS stageCount)
+  message(FATAL_ERROR "cleared ${cleared} of ${stageCount} stages:\n${out}")
+endif()
+foreach(i RANGE 1 ${stageCount})
+  math(EXPR at "${i} - 1")
+  list(GET lines ${at} line)
+  string(REGEX REPLACE "stage ([0-9]+) .*" "\\1" id "${line}")
+  string(REGEX REPLACE ".*: ([0-9]+) tr" "\\1" tries "${line}")
+  if(NOT id EQUAL i)
+    message(FATAL_ERROR "line ${i} is stage ${id}, expected stage ${i}:\n${out}")
+  endif()
+  if(tries GREATER 3)
+    message(FATAL_ERROR "stage ${i} took ${tries} tries:\n${out}")
+  endif()
+endforeach()
+message(STATUS "all ${stageCount} stages cleared in order, at most three tries each")
