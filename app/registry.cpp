@@ -10,6 +10,8 @@
 #include "game/results/register.h"
 #include "game/shooting/register.h"
 #include "game/targets/register.h"
+#include "lib/engage/engage_register.h"
+#include "lib/remote/remote_register.h"
 #include "lib/sound/sound_register.h"
 
 namespace quorl::app {
@@ -21,6 +23,8 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   engine::RegisterTweenComponents(registry);
   engine::RegisterAudioComponents(registry);
   Orvo::Sound::RegisterSoundComponents(registry);
+  Orvo::Third::RegisterRemoteComponents(registry);
+  Orvo::Application::RegisterEngageComponents(registry);
   RegisterCoreComponents(registry);
   RegisterShootingComponents(registry);
   RegisterTargetComponents(registry);

@@ -10,6 +10,7 @@
 
 #include "app/autoplay.h"
 #include "app/registry.h"
+#include "app/remote_settings_setup.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/assets/validate.h"
@@ -79,6 +80,7 @@ int Run(const Options& options) {
                : engine::RenderBackend::Window;
   engine::Renderer& renderer = engine::InstallSystems(engine, systems);
   engine::Assets::Install(engine, assetsDir, registry);
+  InstallRemoteSettings(engine, options.remoteConfig, config.dataDir);
 
   auto& script = engine::InstallScriptedInput(engine);
   if (!options.script.empty() && !script.LoadFile(options.script)) return 1;
@@ -105,6 +107,7 @@ int Run(const Options& options) {
   uint64_t last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   for (int64_t frame = 0; (frameLimit < 0 || frame < frameLimit) && !engine.quitRequested(); ++frame) {
+    const auto frameStart = std::chrono::steady_clock::now();
     float dt = fixedDt;
     if (!headless) {
       renderer.PumpEvents(engine);
@@ -118,6 +121,7 @@ int Run(const Options& options) {
     engine.Tick(dt);
     if (bot) bot->AfterFrame();
     if (!headless && options.fixedDt) SDL_Delay(static_cast<uint32_t>(fixedDt * 1000));
+    if (!headless && !options.fixedDt) PaceWindowFrame(frameStart);
   }
 
   if (!options.screenshot.empty()) {
