@@ -218,7 +218,7 @@ def confetti():
 
 
 def winter_backdrop():
-    """The lobby's winter theme: a frosty band and falling snow."""
+    """The lobby's winter theme: a cold tint and falling snow."""
     import random
     rnd = random.Random(7)
     flakes = []
@@ -230,9 +230,7 @@ def winter_backdrop():
             image("ui_round", "#FFFFFFB8"),
             tween("LocalMove", (rnd.uniform(-80, 80), -1000, 0), dur, loop="Restart", ease="Linear",
                   delay=rnd.uniform(0, 2.0))]))
-    return ui("WinterBackdrop", rt(stretch=True), [image("ui_white", "#BFE3FF26")], [
-        ui("Frost", rt((0.5, 1.0), (0, -110), (1080, 220)), [image("ui_white", "#DDF1FF40")]),
-    ] + flakes, active=False)
+    return ui("WinterBackdrop", rt(stretch=True), [image("ui_white", "#BFE3FF1C")], flakes, active=False)
 
 
 def tutorial():
