@@ -10,7 +10,9 @@
 #include "game/results/register.h"
 #include "game/shooting/register.h"
 #include "game/targets/register.h"
+#include "lib/engage/engage_register.h"
 #include "lib/pool/pool_register.h"
+#include "lib/remote/remote_register.h"
 #include "lib/sound/sound_register.h"
 #include "lib/tween/tween_register.h"
 #include "lib/ui/ui_register.h"
@@ -27,6 +29,8 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   Orvo::Tween::RegisterTweenComponents(registry);
   Orvo::UI::RegisterUIComponents(registry);
   Orvo::Pool::RegisterPoolComponents(registry);
+  Orvo::Third::RegisterRemoteComponents(registry);
+  Orvo::Application::RegisterEngageComponents(registry);
   RegisterCoreComponents(registry);
   RegisterShootingComponents(registry);
   RegisterTargetComponents(registry);

@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "app/autoplay.h"
 #include "app/registry.h"
+#include "app/remote_settings_setup.h"
 #include "app/stage_report.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/scene_loader.h"
@@ -116,6 +118,7 @@ void PlayFrames(engine::Engine& engine, engine::Renderer& renderer, const Option
                 Autoplay* bot) {
   engine::FrameClock clock;
   for (int64_t frame = 0; (plan.frameLimit < 0 || frame < plan.frameLimit) && !engine.quitRequested(); ++frame) {
+    const auto frameStart = std::chrono::steady_clock::now();
     float dt = plan.fixedDt;
     if (!plan.headless) {
       if (engine.appPaused()) {
@@ -130,6 +133,7 @@ void PlayFrames(engine::Engine& engine, engine::Renderer& renderer, const Option
     engine.Tick(dt);
     if (bot) bot->AfterFrame();
     if (!plan.headless && options.fixedDt) engine::FrameClock::Sleep(plan.fixedDt - clock.SinceLap());
+    if (!plan.headless && !options.fixedDt) PaceWindowFrame(frameStart);
   }
 }
 
@@ -162,6 +166,7 @@ int Run(const Options& options) {
   engine::Engine engine(plan.config);
   engine::Renderer& renderer = engine::InstallSystems(engine, ChooseSystems(options, plan));
   engine::Assets::Install(engine, plan.assetsDir, registry);
+  InstallRemoteSettings(engine, options.remoteConfig, plan.config.dataDir);
   if (!ConnectInput(engine, options)) return 1;
   if (!LoadGameScene(engine, registry, plan)) return 1;
 

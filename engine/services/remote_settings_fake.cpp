@@ -18,6 +18,8 @@ std::optional<RemoteDocument> ParseScripted(std::string_view json) {
 }  // namespace
 
 FakeRemoteSettings& FakeRemoteSettings::Install(Engine& engine) {
+  if (engine.Get<RemoteSettings>())
+    Log::Error("[ FakeRemoteSettings ] remote settings are installed already: install the fake before the first read");
   return *static_cast<FakeRemoteSettings*>(engine.Add<RemoteSettings>(std::make_unique<FakeRemoteSettings>()));
 }
 
