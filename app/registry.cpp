@@ -10,6 +10,7 @@
 #include "game/results/register.h"
 #include "game/shooting/register.h"
 #include "game/targets/register.h"
+#include "lib/animation/animation_register.h"
 #include "lib/pool/pool_register.h"
 #include "lib/sound/sound_register.h"
 
@@ -23,6 +24,7 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   engine::RegisterAudioComponents(registry);
   Orvo::Sound::RegisterSoundComponents(registry);
   Orvo::Pool::RegisterPoolComponents(registry);
+  Orvo::Animation::RegisterAnimationComponents(registry);
   RegisterCoreComponents(registry);
   RegisterShootingComponents(registry);
   RegisterTargetComponents(registry);
