@@ -55,14 +55,14 @@ bool ButtonCenter(const char* name, engine::Vector2& out) {
 
 }  // namespace
 
-Autoplay::Autoplay(engine::Engine& engine, bool printLines, std::string screenshotPath)
-    : engine_(engine), printLines_(printLines), screenshotPath_(std::move(screenshotPath)) {}
+Autoplay::Autoplay(engine::Engine& engine, bool printLines, std::string screenshotPath, float skill)
+    : engine_(engine),
+      hands_(engine, skill, engine.config().seed),
+      printLines_(printLines),
+      screenshotPath_(std::move(screenshotPath)) {}
 
-void Autoplay::Tap(engine::Vector2 screen) {
-  engine::PlatformEvent e;
-  e.kind = engine::PlatformEvent::Kind::Tap;
-  e.position = screen;
-  engine_.PushEvent(e);
+void Autoplay::Tap(engine::Vector2 screen, bool timed) {
+  hands_.Tap(screen, timed);
   // The tap is handled next frame; let the game react before deciding again.
   waitUntilFrame_ = engine::Time::frameCount() + 3;
 }
@@ -97,7 +97,9 @@ void Autoplay::AfterFrame() {
       if (stage && stage->Target()) current_.name = stage->Target()->Info().name;
     }
   }
-  if (engine::Time::frameCount() < waitUntilFrame_) return;
+  // A tap the hands still hold is in flight too.
+  if (hands_.AfterFrame()) waitUntilFrame_ = engine::Time::frameCount() + 3;
+  if (hands_.holding() || engine::Time::frameCount() < waitUntilFrame_) return;
 
   switch (static_cast<Game::Status>(status)) {
     case Game::Status::GameStart:
@@ -144,7 +146,7 @@ void Autoplay::AimStep() {
   const float next = p + v;
   const bool crossing = (p - goal) * (next - goal) <= 0 || std::fabs(next - goal) < std::fabs(v) * 0.5f;
   const bool givingUp = now - aimingSince_ > 12.0f;
-  if (crossing || givingUp) Tap(kAimTapPoint);
+  if (crossing || givingUp) Tap(kAimTapPoint, /*timed=*/true);
 }
 
 void Autoplay::ResultStep() {

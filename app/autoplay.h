@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bot_hands.h"
 #include "engine/math/math.h"
 #include "engine/scene/ref.h"
 
@@ -25,7 +26,8 @@ namespace quorl::app {
 
 class Autoplay {
  public:
-  Autoplay(engine::Engine& engine, bool printLines, std::string screenshotPath);
+  // `skill` (0, 1] is how well its hands carry out the plan (see BotHands).
+  Autoplay(engine::Engine& engine, bool printLines, std::string screenshotPath, float skill = 1);
 
   void BeforeFrame();
   void AfterFrame();
@@ -41,12 +43,14 @@ class Autoplay {
   const std::vector<StageResult>& results() const { return results_; }
 
  private:
-  void Tap(engine::Vector2 screen);
+  // `timed`: a lock tap, which lands late by the hands' error below skill 1.
+  void Tap(engine::Vector2 screen, bool timed = false);
   void AimStep();
   void ResultStep();
   engine::Vector2 AimPoint() const;
 
   engine::Engine& engine_;
+  BotHands hands_;
   // Weak: a scene reload leaves them empty and they are looked up again.
   mutable engine::Ref<Game> game_;
   mutable engine::Ref<StageController> stage_;

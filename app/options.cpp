@@ -26,7 +26,7 @@ bool ParseNumber(const std::string& s, T& out) {
 const char* UsageText() {
   return "usage: quorl [--headless] [--frames N | --seconds S] [--fixed-dt DT] [--seed N]\n"
          "             [--data-dir DIR] [--assets DIR] [--script FILE] [--record FILE] [--replay FILE]\n"
-         "             [--autoplay] [--screenshot FILE] [--lang CODE] [--remote-config FILE|URL]\n"
+         "             [--autoplay] [--skill S] [--screenshot FILE] [--lang CODE] [--remote-config FILE|URL]\n"
          "       quorl validate [DIR]\n";
 }
 
@@ -71,6 +71,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     } else if (a == "--seed") {
       if (!value(v) || !ParseNumber(v, o.seed)) return error.empty() ? (error = "--seed needs a number", false) : false;
       o.seedGiven = true;
+    } else if (a == "--skill") {
+      float skill = 0;
+      if (!value(v) || !ParseNumber(v, skill) || !(skill > 0 && skill <= 1)) {
+        if (error.empty()) error = "--skill needs a skill in (0, 1]";
+        return false;
+      }
+      o.skill = skill;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
     } else if (a == "--assets") {

@@ -13,6 +13,8 @@
 #include "lib/animation/animation_register.h"
 #include "lib/pool/pool_register.h"
 #include "lib/sound/sound_register.h"
+#include "lib/tween/tween_register.h"
+#include "lib/ui/ui_register.h"
 
 namespace quorl::app {
 
@@ -23,6 +25,8 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   engine::RegisterTweenComponents(registry);
   engine::RegisterAudioComponents(registry);
   Orvo::Sound::RegisterSoundComponents(registry);
+  Orvo::Tween::RegisterTweenComponents(registry);
+  Orvo::UI::RegisterUIComponents(registry);
   Orvo::Pool::RegisterPoolComponents(registry);
   Orvo::Animation::RegisterAnimationComponents(registry);
   RegisterCoreComponents(registry);

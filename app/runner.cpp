@@ -94,7 +94,7 @@ int Run(const Options& options) {
   }
 
   std::unique_ptr<Autoplay> bot;
-  if (options.autoplay) bot = std::make_unique<Autoplay>(engine, headless, options.screenshot);
+  if (options.autoplay) bot = std::make_unique<Autoplay>(engine, headless, options.screenshot, options.skill);
 
   const float fixedDt = options.fixedDt.value_or(1.0f / 60.0f);
   int64_t frameLimit = -1;

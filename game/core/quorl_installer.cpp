@@ -1,6 +1,7 @@
 #include "game/core/quorl_installer.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <string>
 
@@ -38,12 +39,23 @@ void QuorlInstaller::ReportMissing(std::string_view typeName, std::string_view r
   engine::Log::Warning(fmt::format("[ QuorlInstaller ] cannot bind {}: {}", typeName, reason));
 }
 
-void QuorlInstaller::ReportNotBuilt(std::string_view typeName, std::string_view objectName) const {
-  if (FindSource(objectName)) {
-    ReportMissing(typeName, fmt::format("\"{}\" is there, but the type is not built yet", objectName));
-  } else {
-    ReportMissing(typeName, fmt::format("no object \"{}\"", objectName));
-  }
+void QuorlInstaller::ReportNotBuilt(std::string_view typeName, std::string_view objectName) {
+  ReportNotYet(typeName, FindSource(objectName)
+                             ? fmt::format("\"{}\" is there, but the type is not built yet", objectName)
+                             : fmt::format("no object \"{}\"", objectName));
+}
+
+void QuorlInstaller::ReportNotYet(std::string_view typeName, std::string_view reason) {
+  // Expected while the game grows: a detail line for whoever looks, and one
+  // summary line at the end instead of a warning each on every run.
+  engine::Log::Debug(fmt::format("[ QuorlInstaller ] cannot bind {}: {}", typeName, reason));
+  notYetBuilt.emplace_back(typeName);
+}
+
+void QuorlInstaller::ReportNotYetSummary() {
+  if (!notYetBuilt.empty())
+    engine::Log::Info(fmt::format("[ QuorlInstaller ] not in this scene yet: {}", fmt::join(notYetBuilt, ", ")));
+  notYetBuilt.clear();
 }
 
 engine::SceneObject* QuorlInstaller::FindSource(std::string_view objectName) const {
@@ -73,6 +85,7 @@ bool QuorlInstaller::BindFrom(engine::Injector& injector, std::string_view objec
 }
 
 void QuorlInstaller::InstallBindings(engine::Injector& injector) {
+  notYetBuilt.clear();
   BindFrom<Game>(injector, "Game");
   BindFrom<GameMode>(injector, "Game");
   BindFrom<Scope>(injector, "RifleScope");
@@ -101,15 +114,16 @@ void QuorlInstaller::InstallBindings(engine::Injector& injector) {
   if (auto* selection = dynamic_cast<StageSelection*>(stageSelector.get())) {
     injector.Bind<StageSelection>(selection);
     ReportNotBuilt("quorl::StageSelector", selection->sceneObject()->name());
+  } else if (stageSelector) {
+    ReportMissing("StageSelector", "the installer's stageSelector is not a stage selection");
   } else {
-    ReportMissing("StageSelector", stageSelector ? "the installer's stageSelector is not a stage selection"
-                                                 : "the installer's stageSelector is not set");
+    ReportNotYet("StageSelector", "the installer's stageSelector is not set");
   }
 
   if (engine::Component* rifles = rifleSelector.get()) {
     ReportNotBuilt("quorl::RifleSelector", rifles->sceneObject()->name());
   } else {
-    ReportMissing("quorl::RifleSelector", "the installer's rifleSelector is not set");
+    ReportNotYet("quorl::RifleSelector", "the installer's rifleSelector is not set");
   }
 
   BindFrom<RifleSaver>(injector, "RifleController");
@@ -119,13 +133,14 @@ void QuorlInstaller::InstallBindings(engine::Injector& injector) {
   BindFrom<StageTransition>(injector, "StageTransition");
 
   BindSkinLogics(injector);
+  ReportNotYetSummary();
 }
 
 void QuorlInstaller::BindSkinLogics(engine::Injector&) {
   // The rifle skin injector table (22 entries indexed by rifle id - 1, one
   // shared injector in all of them) is built and bound here once the rifle
   // injectors exist.
-  ReportMissing("quorl::RifleInjector[]", "the rifle injectors are not built yet");
+  ReportNotYet("quorl::RifleInjector[]", "the rifle injectors are not built yet");
 }
 
 }  // namespace quorl
