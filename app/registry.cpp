@@ -10,6 +10,7 @@
 #include "game/results/register.h"
 #include "game/shooting/register.h"
 #include "game/targets/register.h"
+#include "lib/animation/animation_register.h"
 #include "lib/engage/engage_register.h"
 #include "lib/pool/pool_register.h"
 #include "lib/remote/remote_register.h"
@@ -31,6 +32,7 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   Orvo::Pool::RegisterPoolComponents(registry);
   Orvo::Third::RegisterRemoteComponents(registry);
   Orvo::Application::RegisterEngageComponents(registry);
+  Orvo::Animation::RegisterAnimationComponents(registry);
   RegisterCoreComponents(registry);
   RegisterShootingComponents(registry);
   RegisterTargetComponents(registry);

@@ -82,8 +82,21 @@ void Scene::Inject(Component* c) {
   injector_.SetAsker({});
 }
 
+Scene::ScratchList::ScratchList(Scene& scene) : scene_(scene) {
+  if (scene_.scratchDepth_ == scene_.scratch_.size())
+    scene_.scratch_.push_back(std::make_unique<std::vector<Component*>>());
+  list_ = scene_.scratch_[scene_.scratchDepth_++].get();
+  list_->clear();
+}
+
+Scene::ScratchList::~ScratchList() {
+  list_->clear();
+  --scene_.scratchDepth_;
+}
+
 void Scene::ActivateSubtree(SceneObject* root) {
-  std::vector<Component*> list;
+  ScratchList scratch(*this);
+  std::vector<Component*>& list = scratch.list();
   Collect(root, true, list);
   for (Component* c : list) {
     if (!c->injected_) Inject(c);
@@ -97,7 +110,8 @@ void Scene::ActivateSubtree(SceneObject* root) {
 }
 
 void Scene::DeactivateSubtree(SceneObject* root) {
-  std::vector<Component*> list;
+  ScratchList scratch(*this);
+  std::vector<Component*>& list = scratch.list();
   Collect(root, false, list);
   for (Component* c : list)
     if (c->enableNotified_ && !c->owner_->activeInHierarchy()) DisableComponent(c);

@@ -101,11 +101,29 @@ class Scene {
   void RemoveRoot(SceneObject* object);
   static void SetSceneOfSubtree(SceneObject* object, Scene* scene);
 
+  // Component lists for the activation walks, one per nesting level (a
+  // callback may activate another subtree mid-walk), kept so that switching
+  // pooled objects on and off allocates nothing once warm.
+  class ScratchList {
+   public:
+    explicit ScratchList(Scene& scene);
+    ~ScratchList();
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+    std::vector<Component*>& list() { return *list_; }
+
+   private:
+    Scene& scene_;
+    std::vector<Component*>* list_;
+  };
+
   Engine* engine_;
   std::string name_;
   Injector injector_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   int buildDepth_ = 0;
+  std::vector<std::unique_ptr<std::vector<Component*>>> scratch_;
+  size_t scratchDepth_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/challenge/challenge_bullet.h"
+#include "game/core/authored_ease.h"
 #include "game/core/stage_controller.h"
 #include "game/core/stage_saver.h"
 #include "game/core/stage_transition.h"
@@ -13,14 +14,6 @@
 #include "game/results/ui_flow.h"
 
 namespace quorl {
-
-namespace {
-// An unauthored curve would hold the camera still: use the default ease then.
-engine::Tween Eased(engine::Tween t, const engine::AnimationCurve& curve) {
-  if (!curve.empty()) t.SetEase(curve);
-  return t;
-}
-}  // namespace
 
 void CameraMover::OnInject(engine::Injector& injector) {
   GameBehaviour::OnInject(injector);

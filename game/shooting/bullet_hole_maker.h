@@ -69,6 +69,9 @@ class BulletHoleMaker : public BulletHoleRecorder {
   void MakeTargetBulletHole(engine::Vector3 to, engine::Vector2 targetPos) override;
   void MakeDefaultBulletHole(engine::Vector3 to, engine::Vector2 targetPos) override;
   int GetRelativeVectorCount() const { return static_cast<int>(relativeVectors.size()); }
+  // Draws every recorded shot on the target paper (the result panel's show
+  // does this, then saves the count).
+  void MakeUIBulletHole();
   void ResetDefaultSprite() { defaultSprite = defaultSpriteCache; }
 
   // The scene hole now shown, or null.
@@ -86,7 +89,6 @@ class BulletHoleMaker : public BulletHoleRecorder {
   void ClearBulletHole();
   void RecordShot(engine::Vector3 to, engine::Vector2 targetPos);
   void MakeDust(engine::Vector3 to);
-  void MakeUIBulletHole();
   void PlaceUIBulletHole(engine::Vector3 screenPoint, bool finalShot);
   void SaveClearBulletNum();
   // The current target's own hole, or defaultSprite when it uses the shared

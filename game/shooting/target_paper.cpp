@@ -8,18 +8,11 @@
 #include "engine/scene/transform.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/authored_ease.h"
 #include "game/results/ui_flow.h"
 #include "game/shooting/feedback.h"
 
 namespace quorl {
-
-namespace {
-// An unauthored curve would hold the paper still: the default ease then.
-engine::Tween Eased(engine::Tween t, const engine::AnimationCurve& curve) {
-  if (!curve.empty()) t.SetEase(curve);
-  return t;
-}
-}  // namespace
 
 void TargetPaper::Describe(engine::Fields<TargetPaper>& f) {
   f("showMoveCurve", &TargetPaper::showMoveCurve);

@@ -46,6 +46,13 @@ struct PoolWorld {
     return R"({"name": ")" + name + R"(", "components": [{"type": "ObjectPool", "objectTemplate": ")" + tpl +
            R"(", "count": )" + std::to_string(count) + R"(}, {"type": "Pool"}]})";
   }
+  // A scene of the "***PoolContainer" with `children` (comma-separated JSON
+  // objects); returns its container.
+  PoolContainer* LoadContainer(const std::string& children) {
+    engine::Scene* s = Load(
+        R"([{"name": "***PoolContainer", "components": [{"type": "PoolContainer"}], "children": [)" + children + "]}]");
+    return Container(s, "***PoolContainer");
+  }
   static PoolContainer* Container(engine::Scene* s, std::string_view name) {
     engine::SceneObject* o = s->FindObjectIncludingInactive(name);
     return o ? o->GetComponent<PoolContainer>() : nullptr;
@@ -58,10 +65,7 @@ struct PoolWorld {
 
 TEST(PoolTest, GetObjectPlacesTheNextFreeInstanceAtTheOriginAPositionOrARotation) {
   PoolWorld w;
-  engine::Scene* s = w.Load(R"([{"name": "***PoolContainer", "components": [{"type": "PoolContainer"}],
-      "children": [)" + PoolWorld::PoolObject("BulletHole", "fx/hole", 3) +
-                            "]}]");
-  PoolContainer* c = PoolWorld::Container(s, "***PoolContainer");
+  PoolContainer* c = w.LoadContainer(PoolWorld::PoolObject("BulletHole", "fx/hole", 3));
   ASSERT_NE(c, nullptr);
   ASSERT_NE(c->GetPool("BulletHole"), nullptr);
   EXPECT_EQ(c->GetPool("BulletHole")->Size(), 3);
@@ -96,10 +100,7 @@ TEST(PoolTest, GetObjectPlacesTheNextFreeInstanceAtTheOriginAPositionOrARotation
 
 TEST(PoolTest, ADeactivatedInstanceIsFreeAgainAndAFullPoolGrowsWithOneLine) {
   PoolWorld w;
-  engine::Scene* s = w.Load(R"([{"name": "***PoolContainer", "components": [{"type": "PoolContainer"}],
-      "children": [)" + PoolWorld::PoolObject("BulletHole", "fx/hole", 2) +
-                            "]}]");
-  PoolContainer* c = PoolWorld::Container(s, "***PoolContainer");
+  PoolContainer* c = w.LoadContainer(PoolWorld::PoolObject("BulletHole", "fx/hole", 2));
   engine::SceneObject* a = c->GetObject("BulletHole");
   engine::SceneObject* b = c->GetObject("BulletHole");
   ASSERT_NE(a, b);
@@ -139,8 +140,7 @@ TEST(PoolTest, APoolRegistersWithItsParentsContainerBeforeTheNamedOne) {
 
 TEST(PoolTest, AnUnknownNameLogsTheKeyAndHandsOutNothing) {
   PoolWorld w;
-  engine::Scene* s = w.Load(R"([{"name": "***PoolContainer", "components": [{"type": "PoolContainer"}]}])");
-  EXPECT_EQ(PoolWorld::Container(s, "***PoolContainer")->GetObject("Dust", {1, 2, 3}), nullptr);
+  EXPECT_EQ(w.LoadContainer("")->GetObject("Dust", {1, 2, 3}), nullptr);
   EXPECT_TRUE(engine::Log::Contains("[ ORVO E ][ Pool ] : Dust key is not exsit in the pools"));
 }
 
@@ -150,9 +150,8 @@ TEST(PoolTest, BrokenRegistrationsLogAndRegisterNothing) {
   {
     SCOPED_TRACE("no ObjectPool beside the Pool");
     PoolWorld w;
-    engine::Scene* s = w.Load(R"([{"name": "***PoolContainer", "components": [{"type": "PoolContainer"}],
-        "children": [{"name": "Bare", "components": [{"type": "Pool"}]}]}])");
-    EXPECT_EQ(PoolWorld::Container(s, "***PoolContainer")->PoolCount(), 0u);
+    PoolContainer* c = w.LoadContainer(R"({"name": "Bare", "components": [{"type": "Pool"}]})");
+    EXPECT_EQ(c->PoolCount(), 0u);
     EXPECT_TRUE(engine::Log::Contains("\"Bare\" has no ObjectPool"));
   }
   {
@@ -164,10 +163,8 @@ TEST(PoolTest, BrokenRegistrationsLogAndRegisterNothing) {
   {
     SCOPED_TRACE("a second pool under a taken name");
     PoolWorld w;
-    engine::Scene* s = w.Load(R"([{"name": "***PoolContainer", "components": [{"type": "PoolContainer"}],
-        "children": [)" + PoolWorld::PoolObject("Dust", "fx/dust", 1) +
-                              "," + PoolWorld::PoolObject("Dust", "fx/hole", 1) + "]}]");
-    PoolContainer* c = PoolWorld::Container(s, "***PoolContainer");
+    PoolContainer* c = w.LoadContainer(PoolWorld::PoolObject("Dust", "fx/dust", 1) + "," +
+                                       PoolWorld::PoolObject("Dust", "fx/hole", 1));
     EXPECT_TRUE(engine::Log::Contains("\"Dust\" is already a pool here"));
     engine::SceneObject* o = c->GetObject("Dust");
     ASSERT_NE(o, nullptr);
@@ -177,10 +174,8 @@ TEST(PoolTest, BrokenRegistrationsLogAndRegisterNothing) {
 
 TEST(PoolTest, APoolWithATemplateThatCannotBeBuiltHandsOutNothing) {
   PoolWorld w;
-  engine::Scene* s = w.Load(R"([{"name": "***PoolContainer", "components": [{"type": "PoolContainer"}],
-      "children": [)" + PoolWorld::PoolObject("Dust", "fx/none", 2) +
-                            "]}]");
-  EXPECT_EQ(PoolWorld::Container(s, "***PoolContainer")->GetObject("Dust"), nullptr);
+  PoolContainer* c = w.LoadContainer(PoolWorld::PoolObject("Dust", "fx/none", 2));
+  EXPECT_EQ(c->GetObject("Dust"), nullptr);
   EXPECT_TRUE(engine::Log::Contains("[ Pool ]"));
 }
 
@@ -188,10 +183,7 @@ TEST(PoolTest, APoolWithATemplateThatCannotBeBuiltHandsOutNothing) {
 // its particles live, and a start inside that time keeps it.
 TEST(ParticlePlayerTest, StopHidesTheEffectOnlyAfterTheParticlesLifetime) {
   PoolWorld w;
-  engine::Scene* s = w.Load(R"([{"name": "***PoolContainer", "components": [{"type": "PoolContainer"}],
-      "children": [)" + PoolWorld::PoolObject("Dust", "fx/dust", 1) +
-                            "]}]");
-  engine::SceneObject* dust = PoolWorld::Container(s, "***PoolContainer")->GetObject("Dust");
+  engine::SceneObject* dust = w.LoadContainer(PoolWorld::PoolObject("Dust", "fx/dust", 1))->GetObject("Dust");
   ASSERT_NE(dust, nullptr);
   auto* player = dust->GetComponent<ParticlePlayer>();
   auto* system = dust->GetComponent<engine::ParticleSystem>();
@@ -224,10 +216,7 @@ TEST(ParticlePlayerTest, APuffWithStopAfterReturnsItselfToItsPool) {
   w.world->engine().Get<engine::Assets>()->AddSource("templates/fx/puff.json", R"({"name": "Puff", "components": [
         {"type": "ParticleSystem", "main": {"startLifetime": 0.4}, "emission": {"rateOverTime": 100}},
         {"type": "ParticlePlayer", "stopAfter": 0.1}]})");
-  engine::Scene* s = w.Load(R"([{"name": "***PoolContainer", "components": [{"type": "PoolContainer"}],
-      "children": [)" + PoolWorld::PoolObject("Dust", "fx/puff", 1) +
-                            "]}]");
-  PoolContainer* c = PoolWorld::Container(s, "***PoolContainer");
+  PoolContainer* c = w.LoadContainer(PoolWorld::PoolObject("Dust", "fx/puff", 1));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     engine::SceneObject* puff = c->GetObject("Dust", {1, 1, -5});

@@ -2,6 +2,7 @@
 from art import *
 from objs import *
 import sprites_common as sc
+import holes
 
 SOUNDS = ["aim", "alarm", "bell", "clank", "click", "erase_folder", "gacha", "hit", "miss", "monster",
           "monster_boom", "pendulum", "reload", "shoot", "spray", "stage_transition", "target_paper", "wrong", "xmas"]
@@ -186,6 +187,8 @@ def world(stage_names, show_on):
         helper,
         tracker,
         bullet,
+        holes.pool_container(),
+        holes.bullet_hole_maker(),
         obj("Cartridge", None, None, [{"type": "Cartridge", "primaryCapacity": 12}]),
         obj("GradeSaver", None, None, [{"type": "GradeSaver"}]),
         obj("UIFlow", None, None, [{"type": "UIFlow", "LobbyUIGo": "@/Canvas/LobbyUI",
@@ -298,6 +301,7 @@ def interface():
          "successABCD": ["sprite:grade_S", "sprite:grade_A", "sprite:grade_B", "sprite:grade_C"]},
         {"type": "Fanfare", "renderTexture": "@/Canvas/ResultUI/Confetti", "uiParticleCam": "@/Canvas/ResultUI/Rays"},
     ], [
+        holes.target_paper(),
         ui("Rays", rt((0.5, 1.0), (0, -400), (660, 660)), [
             image("ui_rays", "#FFFFFFE6"),
             tween("LocalRotate", (0, 0, -360), 12.0, loop="Restart", ease="Linear", rotateMode="FullTurns")]),
@@ -325,7 +329,7 @@ def interface():
                                             "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
                                            {"type": "Canvas", "sortingOrder": 0}],
               # the lobby's stage label stays on top of the result's sunburst
-              [ingame, result, lobby, retry, pause, fade])
+              [ingame, result, holes.ui_hole_pool(), lobby, retry, pause, fade])
 
 
 def scene(stage_names, show_on):
