@@ -164,7 +164,7 @@ bool Interstitial::Show() {
     return true;
   }
   HalcyxLogger::Info(fmt::format(
-      "You are trying to show interstitial ad too frequently.\nPlease wait {} seconds before showing another "
+      "You are trying to show interstitial ad too frequently.\nPlease wait {:g} seconds before showing another "
       "Interstitial",
       left));
   return false;
