@@ -27,6 +27,7 @@ const char* UsageText() {
   return "usage: quorl [--headless] [--frames N | --seconds S] [--fixed-dt DT] [--seed N]\n"
          "             [--data-dir DIR] [--assets DIR] [--script FILE] [--record FILE] [--replay FILE]\n"
          "             [--autoplay] [--screenshot FILE] [--lang CODE] [--remote-config FILE|URL]\n"
+         "             [--ad-network FILE]\n"
          "       quorl validate [DIR]\n";
 }
 
@@ -87,6 +88,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.lang)) return false;
     } else if (a == "--remote-config") {
       if (!value(o.remoteConfig)) return false;
+    } else if (a == "--ad-network") {
+      if (!value(o.adNetwork)) return false;
     } else {
       error = "unknown option " + a;
       return false;

@@ -23,6 +23,7 @@ struct Options {
   std::string screenshot;
   std::string lang;
   std::string remoteConfig;
+  std::string adNetwork;  // --ad-network FILE: the simulated ad network's settings
   std::string assetsDir;  // --assets DIR, default: the source tree's assets
   bool help = false;
 };

@@ -11,6 +11,7 @@
 #include "game/shooting/register.h"
 #include "game/targets/register.h"
 #include "lib/sound/sound_register.h"
+#include "publisher/core/register.h"
 
 namespace quorl::app {
 
@@ -25,6 +26,7 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   RegisterShootingComponents(registry);
   RegisterTargetComponents(registry);
   RegisterResultComponents(registry);
+  Pellam::RegisterPellamTypes(registry);
 }
 
 }  // namespace quorl::app

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/autoplay.h"
+#include "app/publisher_sdk.h"
 #include "app/registry.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/scene_loader.h"
@@ -79,6 +80,7 @@ int Run(const Options& options) {
                : engine::RenderBackend::Window;
   engine::Renderer& renderer = engine::InstallSystems(engine, systems);
   engine::Assets::Install(engine, assetsDir, registry);
+  PublisherSdk publisherSdk(engine, options.adNetwork, headless);
 
   auto& script = engine::InstallScriptedInput(engine);
   if (!options.script.empty() && !script.LoadFile(options.script)) return 1;

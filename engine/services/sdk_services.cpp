@@ -23,6 +23,10 @@ void AddMeasurement(SdkServices& s, std::shared_ptr<EventsLog> events) {
 
 }  // namespace
 
+void SdkServices::OnEndOfFrame() {
+  if (simulatedNetwork) simulatedNetwork->AdvanceClock(Time::realtimeSinceStartup());
+}
+
 SdkServices& SdkServices::Of(Engine& engine) {
   if (SdkServices* s = engine.Get<SdkServices>()) return *s;
   return InstallLocal(engine);
@@ -30,7 +34,7 @@ SdkServices& SdkServices::Of(Engine& engine) {
 
 SdkServices& SdkServices::InstallLocal(Engine& engine, SimulatedAdNetworkSettings networkSettings) {
   SdkServices& s = Fresh(engine);
-  auto network = std::make_shared<SimulatedAdNetwork>(std::move(networkSettings));
+  auto network = std::make_shared<SimulatedAdNetwork>(std::move(networkSettings), /*externalClock=*/true);
   s.simulatedNetwork = network;
   s.mediation = network;
   s.headerBidding = network;
