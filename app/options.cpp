@@ -27,7 +27,7 @@ const char* UsageText() {
   return "usage: quorl [--headless] [--frames N | --seconds S] [--fixed-dt DT] [--seed N]\n"
          "             [--data-dir DIR] [--assets DIR] [--script FILE] [--record FILE] [--replay FILE]\n"
          "             [--autoplay] [--screenshot FILE] [--lang CODE] [--remote-config FILE|URL]\n"
-         "             [--ad-network FILE]\n"
+         "             [--ad-network FILE] [--demo-interstitial S]\n"
          "       quorl validate [DIR]\n";
 }
 
@@ -90,6 +90,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.remoteConfig)) return false;
     } else if (a == "--ad-network") {
       if (!value(o.adNetwork)) return false;
+    } else if (a == "--demo-interstitial") {
+      float at = 0;
+      if (!value(v) || !ParseNumber(v, at) || at < 0)
+        return error.empty() ? (error = "--demo-interstitial needs seconds", false) : false;
+      o.demoInterstitial = at;
     } else {
       error = "unknown option " + a;
       return false;

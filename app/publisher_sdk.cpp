@@ -3,11 +3,21 @@
 #include "engine/engine.h"
 #include "engine/services/ad_overlay.h"
 #include "engine/services/sdk_services.h"
+#include "publisher/ads/ads_manager.h"
 #include "publisher/core/halcyx.h"
+#include "publisher/core/main_thread_dispatcher.h"
 
 namespace quorl::app {
 
-PublisherSdk::PublisherSdk(engine::Engine& engine, const std::string& adNetworkFile, bool headless)
+namespace {
+engine::Routine ShowInterstitialAfter(float seconds) {
+  co_await engine::WaitForSecondsRealtime(seconds);
+  while (!Pellam::AdsManager::ShowInterstitial()) co_await engine::WaitForSecondsRealtime(0.5f);
+}
+}  // namespace
+
+PublisherSdk::PublisherSdk(engine::Engine& engine, const std::string& adNetworkFile, bool headless,
+                           std::optional<float> demoInterstitial)
     : engine_(engine) {
   engine::SimulatedAdNetworkSettings network;
   if (!adNetworkFile.empty()) network = engine::SimulatedAdNetworkSettings::FromFile(adNetworkFile);
@@ -18,10 +28,16 @@ PublisherSdk::PublisherSdk(engine::Engine& engine, const std::string& adNetworkF
     services.simulatedNetwork->SetPresenter(overlay_.get());
   }
   Pellam::InstallSdk(engine);
+  if (demoInterstitial) {
+    const float at = *demoInterstitial;
+    engine.AfterFirstSceneLoad(
+        [at] { Pellam::MainThreadDispatcher::Instance()->StartRoutine(ShowInterstitialAfter(at)); });
+  }
 }
 
 PublisherSdk::~PublisherSdk() {
-  if (auto* s = engine_.Get<engine::SdkServices>(); s && s->simulatedNetwork) s->simulatedNetwork->SetPresenter(nullptr);
+  if (auto* s = engine_.Get<engine::SdkServices>(); s && s->simulatedNetwork)
+    s->simulatedNetwork->SetPresenter(nullptr);
 }
 
 }  // namespace quorl::app

@@ -2,10 +2,12 @@
 // simulated ad network from --ad-network FILE, every request filling
 // without one; events.jsonl and consent.json in the data folder), the
 // window's ad overlay, and the SDK's start-up hooks, which run after the
-// first scene has loaded.
+// first scene has loaded. With `demoInterstitial`, an interstitial is shown
+// as soon as it may be after that many real seconds (to see the overlay).
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -17,7 +19,8 @@ namespace quorl::app {
 
 class PublisherSdk {
  public:
-  PublisherSdk(engine::Engine& engine, const std::string& adNetworkFile, bool headless);
+  PublisherSdk(engine::Engine& engine, const std::string& adNetworkFile, bool headless,
+               std::optional<float> demoInterstitial = std::nullopt);
   ~PublisherSdk();
   PublisherSdk(const PublisherSdk&) = delete;
   PublisherSdk& operator=(const PublisherSdk&) = delete;

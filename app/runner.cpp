@@ -80,7 +80,7 @@ int Run(const Options& options) {
                : engine::RenderBackend::Window;
   engine::Renderer& renderer = engine::InstallSystems(engine, systems);
   engine::Assets::Install(engine, assetsDir, registry);
-  PublisherSdk publisherSdk(engine, options.adNetwork, headless);
+  PublisherSdk publisherSdk(engine, options.adNetwork, headless, options.demoInterstitial);
 
   auto& script = engine::InstallScriptedInput(engine);
   if (!options.script.empty() && !script.LoadFile(options.script)) return 1;

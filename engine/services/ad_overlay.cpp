@@ -28,8 +28,8 @@ SceneObject* AddCanvas(Scene& scene, const char* name, int order) {
 }
 
 // A child rectangle between two anchors, inset by `margin` canvas units.
-RectTransform* AddRect(SceneObject* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax,
-                       Vector2 offset = {}, Vector2 size = {}) {
+RectTransform* AddRect(SceneObject* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 offset = {},
+                       Vector2 size = {}) {
   SceneObject* o = parent->CreateChild(name);
   auto* rt = o->AddComponent<RectTransform>();
   rt->SetAnchorMin(anchorMin);
@@ -104,27 +104,26 @@ void AdOverlay::PresentFullscreen(AdFormat format, float closeAfterSeconds, std:
   fullscreen_ = root;
 
   // The backdrop is a raycast target over the whole screen: every tap stops here.
-  AddImage(AddRect(root, "Backdrop", {0, 0}, {1, 1}), {0.07f, 0.08f, 0.11f, 0.97f});
-  AddText(AddRect(root, "Label", {0, 1}, {1, 1}, {0, -90}, {0, 120}), "advertisement", 52,
-          {0.85f, 0.85f, 0.9f, 1});
+  AddImage(AddRect(root, "Backdrop", {0, 0}, {1, 1}), {0.07f, 0.08f, 0.11f, 0.86f});
+  AddText(AddRect(root, "Label", {0, 1}, {1, 1}, {0, -90}, {0, 120}), "advertisement", 52, {0.85f, 0.85f, 0.9f, 1});
   RectTransform* creative = AddRect(root, "Creative", {0.1f, 0.3f}, {0.9f, 0.75f});
   AddImage(creative, format == AdFormat::Rewarded ? Color{0.96f, 0.62f, 0.18f, 1} : Color{0.22f, 0.55f, 0.93f, 1});
   AddText(AddRect(creative->sceneObject(), "Title", {0, 0.55f}, {1, 0.95f}),
           format == AdFormat::Rewarded ? "Rewarded video" : "Interstitial", 84, Color::white());
-  AddText(AddRect(creative->sceneObject(), "Body", {0, 0.1f}, {1, 0.5f}), "A simulated ad from the local network",
-          44, {1, 1, 1, 0.9f});
+  AddText(AddRect(creative->sceneObject(), "Body", {0, 0.1f}, {1, 0.5f}), "A simulated ad from the local network", 44,
+          {1, 1, 1, 0.9f});
 
   auto* countdown = root->AddComponent<AdCountdown>();
   countdown->remaining = closeAfterSeconds;
   countdown->skippable = format == AdFormat::Rewarded;
   countdown->closed = std::move(closed);
-  countdown->countdown = AddText(AddRect(root, "Countdown", {0, 0}, {1, 0}, {0, 420}, {0, 100}), "", 56,
-                                 {0.9f, 0.9f, 0.95f, 1});
+  countdown->countdown =
+      AddText(AddRect(root, "Countdown", {0, 0}, {1, 0}, {0, 420}, {0, 100}), "", 56, {0.9f, 0.9f, 0.95f, 1});
 
   RectTransform* close = AddRect(root, "Close", {0.5f, 0}, {0.5f, 0}, {0, 240}, {520, 140});
   AddImage(close, {0.95f, 0.95f, 0.97f, 1});
-  countdown->closeLabel = AddText(AddRect(close->sceneObject(), "Label", {0, 0}, {1, 1}), "", 52,
-                                  {0.1f, 0.1f, 0.15f, 1});
+  countdown->closeLabel =
+      AddText(AddRect(close->sceneObject(), "Label", {0, 0}, {1, 1}), "", 52, {0.1f, 0.1f, 0.15f, 1});
   auto* button = close->sceneObject()->AddComponent<Button>();
   Ref<AdCountdown> self(countdown);
   countdown->click = button->AddListener([self] {
