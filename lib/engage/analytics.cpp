@@ -5,11 +5,13 @@
 #include "engine/time/time.h"
 #include "lib/test/logger.h"
 
-namespace Orvo::Analysis {
-
+namespace Orvo {
 namespace {
 engine::SdkServices& Services() { return engine::SdkServices::Of(engine::Engine::Current()); }
 }  // namespace
+}  // namespace Orvo
+
+namespace Orvo::Analysis {
 
 bool ServiceEventLogger::IsInitialized() { return Services().analytics->IsInitialized(); }
 
@@ -26,10 +28,6 @@ bool Analytics::IsInitialized() { return logger && logger->IsInitialized(); }
 }  // namespace Orvo::Analysis
 
 namespace Orvo::Third {
-
-namespace {
-engine::SdkServices& Services() { return engine::SdkServices::Of(engine::Engine::Current()); }
-}  // namespace
 
 bool AppEventsManager::IsInitialized() { return Services().social->IsInitialized(); }
 

@@ -44,17 +44,18 @@ float RetryDelay(int attempt) {
   return static_cast<float>(std::clamp(attempt, 1, FullscreenAdType::MaxRetryCount)) * FullscreenAdType::RetryInterval;
 }
 
-void RequestHeaderBid(const std::string& slotId, int width, int height, bool video, std::weak_ptr<void> alive,
-                      std::function<void(bool, const std::string&)> then) {
+void RequestHeaderBid(const engine::BidRequest& request, const std::string& adUnitId, std::weak_ptr<void> alive,
+                      std::function<void()> then) {
   std::shared_ptr<DispatchQueue> queue = MainThreadDispatcher::Queue();
-  engine::BidRequest request{slotId, width, height, video};
-  Services().headerBidding->RequestBid(
-      request, [queue, alive = std::move(alive), then = std::move(then)](bool ok, std::string reply) {
-        // On the bidder's thread: only hand the reply over.
-        queue->Enqueue([alive, then, ok, reply = std::move(reply)] {
-          if (!alive.expired()) then(ok, reply);
-        });
-      });
+  Services().headerBidding->RequestBid(request, [queue, adUnitId, alive = std::move(alive), then = std::move(then)](
+                                                    bool ok, std::string reply) {
+    // On the bidder's thread: only hand the reply over.
+    queue->Enqueue([adUnitId, alive, then, ok, reply = std::move(reply)] {
+      if (alive.expired()) return;
+      Services().mediation->SetLocalExtraParameter(adUnitId, ok ? kHeaderBidResponseKey : kHeaderBidErrorKey, reply);
+      then();
+    });
+  });
 }
 
 // ---- full-screen ----
@@ -87,11 +88,8 @@ void FullscreenAdType::Create() {
   const AdSettings* settings = Settings();
   if (settings && settings->HasHeaderBidKey(type_)) {
     std::weak_ptr<FullscreenAdType> self = weak_from_this();
-    RequestHeaderBid(settings->HeaderBidSlotId(type_), 320, 480, true, self, [self](bool ok, const std::string& r) {
-      auto s = self.lock();
-      if (!s || s->disposed_) return;
-      s->mediation().SetLocalExtraParameter(s->adUnitId_, ok ? kHeaderBidResponseKey : kHeaderBidErrorKey, r);
-      s->Load();
+    RequestHeaderBid({settings->HeaderBidSlotId(type_), 320, 480, true}, adUnitId_, self, [self] {
+      if (auto s = self.lock()) s->Load();
     });
     return;
   }
@@ -256,13 +254,9 @@ void Banner::Create() {
   });
   const AdSettings* settings = Settings();
   if (settings && settings->HasHeaderBidKey(AdType::Banner)) {
-    RequestHeaderBid(
-        settings->HeaderBidSlotId(AdType::Banner), 320, 50, false, self, [self](bool ok, const std::string& r) {
-          auto s = self.lock();
-          if (!s || s->disposed_) return;
-          s->mediation().SetLocalExtraParameter(s->adUnitId_, ok ? kHeaderBidResponseKey : kHeaderBidErrorKey, r);
-          s->CreateMediationBannerAd();
-        });
+    RequestHeaderBid({settings->HeaderBidSlotId(AdType::Banner), 320, 50, false}, adUnitId_, self, [self] {
+      if (auto s = self.lock()) s->CreateMediationBannerAd();
+    });
     return;
   }
   CreateMediationBannerAd();

@@ -149,10 +149,11 @@ class Banner final : public AdTypeBase, public std::enable_shared_from_this<Bann
 // The wait before the n-th retry (1-based): 25, 50, 75, 75, ... seconds.
 float RetryDelay(int attempt);
 
-// Asks for a bid for the slot and runs `then(ok, reply)` on the main thread
-// while `alive` still holds.
-void RequestHeaderBid(const std::string& slotId, int width, int height, bool video, std::weak_ptr<void> alive,
-                      std::function<void(bool, const std::string&)> then);
+// Asks for a bid for the slot; on the main thread, while `alive` still
+// holds, attaches the reply (or the error) to the unit's requests and runs
+// `then`.
+void RequestHeaderBid(const engine::BidRequest& request, const std::string& adUnitId, std::weak_ptr<void> alive,
+                      std::function<void()> then);
 
 // Parameter names of header-bidding replies attached to a unit's requests.
 inline constexpr const char* kHeaderBidResponseKey = "header_bidding_response";

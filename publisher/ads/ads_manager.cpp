@@ -157,52 +157,42 @@ engine::Routine AdsManager::InitializeAdTypes() {
   AdsState::Current().onInitialized.InvokeAndClear();
 }
 
-bool AdsManager::LoadBanner() {
-  AdsState& state = AdsState::Current();
+namespace {
+
+// A loader: creates the type's wrapper when the type is active and has a
+// unit id; says why not otherwise.
+template <class Wrapper>
+bool CreateWrapper(std::shared_ptr<Wrapper>& slot, AdType type, const std::string& (AdSettings::*unit)() const,
+                   const char* skipping, const char* again) {
   const AdSettings* s = Settings();
-  if (!HasFlag(state._activeAdTypes, AdType::Banner) || !s || !s->hasBanner()) {
-    HalcyxLogger::Info("Skipping banner initialization");
+  if (!HasFlag(AdsState::Current()._activeAdTypes, type) || !s || (s->*unit)().empty()) {
+    HalcyxLogger::Info(skipping);
     return false;
   }
-  if (state.banner) {
-    HalcyxLogger::Warn("Banner is already initialized!");
+  if (slot) {
+    HalcyxLogger::Warn(again);
     return false;
   }
-  state.banner = std::make_shared<Banner>(s->BannerAdUnitId());
-  state.banner->Create();
+  slot = std::make_shared<Wrapper>((s->*unit)());
+  slot->Create();
   return true;
+}
+
+}  // namespace
+
+bool AdsManager::LoadBanner() {
+  return CreateWrapper(AdsState::Current().banner, AdType::Banner, &AdSettings::BannerAdUnitId,
+                       "Skipping banner initialization", "Banner is already initialized!");
 }
 
 bool AdsManager::LoadInterstitial() {
-  AdsState& state = AdsState::Current();
-  const AdSettings* s = Settings();
-  if (!HasFlag(state._activeAdTypes, AdType::Interstitial) || !s || !s->hasInterstitial()) {
-    HalcyxLogger::Info("Skipping intersitial initialization");
-    return false;
-  }
-  if (state.interstitial) {
-    HalcyxLogger::Warn("Interstitial is already initialized!!");
-    return false;
-  }
-  state.interstitial = std::make_shared<Interstitial>(s->InterstitialAdUnitId());
-  state.interstitial->Create();
-  return true;
+  return CreateWrapper(AdsState::Current().interstitial, AdType::Interstitial, &AdSettings::InterstitialAdUnitId,
+                       "Skipping intersitial initialization", "Interstitial is already initialized!!");
 }
 
 bool AdsManager::LoadRewarded() {
-  AdsState& state = AdsState::Current();
-  const AdSettings* s = Settings();
-  if (!HasFlag(state._activeAdTypes, AdType::Rewarded) || !s || !s->hasRewarded()) {
-    HalcyxLogger::Info("Skipping rewarded initialization");
-    return false;
-  }
-  if (state.rewarded) {
-    HalcyxLogger::Warn("Rewarded is already initialized!");
-    return false;
-  }
-  state.rewarded = std::make_shared<Rewarded>(s->RewardedAdUnitId());
-  state.rewarded->Create();
-  return true;
+  return CreateWrapper(AdsState::Current().rewarded, AdType::Rewarded, &AdSettings::RewardedAdUnitId,
+                       "Skipping rewarded initialization", "Rewarded is already initialized!");
 }
 
 bool AdsManager::CreateAudioAd() {

@@ -10,6 +10,7 @@
 
 #include "engine/prefs/prefs.h"
 #include "publisher/ads/ads_manager.h"
+#include "publisher/core/access_data.h"
 #include "publisher/core/halcyx_logger.h"
 #include "publisher/core/halcyx_settings.h"
 #include "publisher/core/keys.h"
@@ -250,6 +251,43 @@ TEST(HalcyxUserId, IsStoredAndPassedOnButNeverLoggedOrWrittenInTheClear) {
     EXPECT_EQ(events.find(secret), std::string::npos);
   }
   fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace Pellam
+
+namespace Pellam {
+namespace {
+
+TEST(AccessData, BackupSetUpsPerPlatformAndTheTestSetUpOtherwise) {
+  testing::SdkWorld sdk;
+  struct Case {
+    engine::RuntimePlatform platform;
+    int expectedPlatform;
+    const char* logged;
+    const char* interstitial;
+  };
+  const Case cases[] = {
+      {engine::RuntimePlatform::Android, 1, "BackupSetup for MW - Android", "00000000000000a1"},
+      {engine::RuntimePlatform::IPhone, 2, "BackupSetup for MW - IPhonePlayer", "00000000000000b2"},
+      {engine::RuntimePlatform::Desktop, 1, "BackupSetup failed", "InterstitialAdUnitID"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged);
+    engine::Log::ClearLines();
+    engine::AppInfo app;
+    app.platform = c.platform;
+    const AccessData d = AccessData::BackupSetup(app);
+    EXPECT_EQ(d.Platform, c.expectedPlatform);
+    EXPECT_EQ(d.InterstitialInterval, 30);
+    EXPECT_TRUE(d.InterstitialAdUnitId == c.interstitial || d.BannerAdUnitId == c.interstitial);
+    EXPECT_EQ(testing::SdkWorld::CountLines(c.logged), 1);
+  }
+  const AccessData test = AccessData::TestSetup(engine::AppInfo{});
+  EXPECT_EQ(test.BundleId, "com.orvo.quorl");
+  EXPECT_EQ(test.AudioAdKey.size(), 36u);
+  EXPECT_EQ(test.StoreId.size(), 10u);
+  EXPECT_TRUE(test.BillboardAdSandboxMode);
 }
 
 }  // namespace

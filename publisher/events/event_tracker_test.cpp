@@ -78,9 +78,11 @@ TEST(AttributionAdDataSender, MarksTheFifthAndTenthReportOfEachFullscreenTypeOnc
   EXPECT_EQ(CountEvents(sdk, R"("name":"RV_11")"), 0u);
   EXPECT_EQ(CountEvents(sdk, R"("name":"IS_5")"), 1u);
   EXPECT_EQ(CountEvents(sdk, R"("name":"adRevenue")"), 27u);
-  EXPECT_EQ(CountEvents(sdk,
-                        R"("adPlatform":"ScriptedNetwork","currency":"USD","revenue":0.02,"adUnitId":"","networkName":"Net","placement":"rv-place","adType":"REWARDED")"),
-            11u);
+  EXPECT_EQ(
+      CountEvents(
+          sdk,
+          R"("adPlatform":"ScriptedNetwork","currency":"USD","revenue":0.02,"adUnitId":"","networkName":"Net","placement":"rv-place","adType":"REWARDED")"),
+      11u);
 }
 
 }  // namespace
