@@ -19,13 +19,15 @@ double SteadySeconds() {
 
 ServiceWorker::ServiceWorker(ClockKind clock) : clock_(clock), thread_([this] { Loop(); }) {}
 
-ServiceWorker::~ServiceWorker() {
+ServiceWorker::~ServiceWorker() { Stop(); }
+
+void ServiceWorker::Stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 double ServiceWorker::NowLocked() const { return clock_ == ClockKind::External ? externalNow_ : SteadySeconds(); }

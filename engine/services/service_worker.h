@@ -28,6 +28,9 @@ class ServiceWorker {
 
   // Thread-safe. A delay of 0 or less runs as soon as the thread is free.
   void After(float seconds, std::function<void()> job);
+  // Drops the jobs not yet run and joins the thread (the destructor does it
+  // too). A job may still call After while the worker stops; it never runs.
+  void Stop();
   // External clock only: the time now, in seconds (never goes back).
   void AdvanceClock(double seconds);
 

@@ -79,7 +79,9 @@ SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdNetworkSettings settings, bool
       worker_(std::make_unique<ServiceWorker>(externalClock ? ServiceWorker::ClockKind::External
                                                             : ServiceWorker::ClockKind::Steady)) {}
 
-SimulatedAdNetwork::~SimulatedAdNetwork() { worker_.reset(); }
+// Stopped first, while the pointer stays valid: a running job may still
+// queue follow-ups through it.
+SimulatedAdNetwork::~SimulatedAdNetwork() { worker_->Stop(); }
 
 // ---- mediation ----
 
