@@ -69,6 +69,8 @@ const char* UsageText() {
          "  --screenshot FILE        save a PNG: the bot's first result panel, otherwise the last frame\n"
          "  --lang CODE              the language of the texts (e.g. en, ko)\n"
          "  --remote-config FILE|URL read the remote settings from a file or an http(s) address\n"
+         "  --ad-network FILE        the simulated ad network's fill, latency and failures (JSON)\n"
+         "  --demo-interstitial S    show one interstitial after S real seconds (to see the overlay)\n"
          "  --version                print the version and exit\n"
          "  -h, --help               print this help and exit\n";
 }
@@ -143,6 +145,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.lang)) return false;
     } else if (a == "--remote-config") {
       if (!value(o.remoteConfig)) return false;
+    } else if (a == "--ad-network") {
+      if (!value(o.adNetwork)) return false;
+    } else if (a == "--demo-interstitial") {
+      float at = 0;
+      if (!value(v) || !ParseNumber(v, at) || !(at >= 0)) {
+        if (error.empty()) error = "--demo-interstitial needs seconds";
+        return false;
+      }
+      o.demoInterstitial = at;
     } else {
       error = "unknown option " + a;
       return false;

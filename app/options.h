@@ -27,7 +27,9 @@ struct Options {
   std::string screenshot;
   std::string lang;
   std::string remoteConfig;
-  std::string assetsDir;  // --assets DIR, default: the source tree's assets
+  std::string adNetwork;                  // --ad-network FILE: the simulated ad network's settings
+  std::optional<float> demoInterstitial;  // --demo-interstitial S: show one after S real seconds
+  std::string assetsDir;                  // --assets DIR, default: the source tree's assets
   bool help = false;
   bool version = false;
 };

@@ -17,6 +17,7 @@
 #include "lib/sound/sound_register.h"
 #include "lib/tween/tween_register.h"
 #include "lib/ui/ui_register.h"
+#include "publisher/core/register.h"
 
 namespace quorl::app {
 
@@ -37,6 +38,7 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   RegisterShootingComponents(registry);
   RegisterTargetComponents(registry);
   RegisterResultComponents(registry);
+  Pellam::RegisterPellamTypes(registry);
 }
 
 }  // namespace quorl::app

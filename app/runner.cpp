@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/autoplay.h"
+#include "app/publisher_sdk.h"
 #include "app/registry.h"
 #include "app/remote_settings_setup.h"
 #include "app/stage_report.h"
@@ -167,6 +168,7 @@ int Run(const Options& options) {
   engine::Renderer& renderer = engine::InstallSystems(engine, ChooseSystems(options, plan));
   engine::Assets::Install(engine, plan.assetsDir, registry);
   InstallRemoteSettings(engine, options.remoteConfig, plan.config.dataDir);
+  PublisherSdk publisherSdk(engine, options.adNetwork, plan.headless, options.demoInterstitial);
   if (!ConnectInput(engine, options)) return 1;
   if (!LoadGameScene(engine, registry, plan)) return 1;
 

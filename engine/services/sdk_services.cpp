@@ -14,6 +14,16 @@ SdkServices& Fresh(Engine& engine) {
   return *engine.Add(std::make_unique<SdkServices>());
 }
 
+// One network object serves every advertising slot.
+template <class Network>
+void AddNetwork(SdkServices& s, const std::shared_ptr<Network>& network) {
+  s.mediation = network;
+  s.headerBidding = network;
+  s.audioAds = network;
+  s.billboardAds = network;
+  s.demandPartner = network;
+}
+
 void AddMeasurement(SdkServices& s, std::shared_ptr<EventsLog> events) {
   s.events = std::move(events);
   s.attribution = std::make_shared<LocalAttribution>(s.events);
@@ -23,6 +33,10 @@ void AddMeasurement(SdkServices& s, std::shared_ptr<EventsLog> events) {
 
 }  // namespace
 
+void SdkServices::OnEndOfFrame() {
+  if (simulatedNetwork) simulatedNetwork->AdvanceClock(Time::realtimeSinceStartup());
+}
+
 SdkServices& SdkServices::Of(Engine& engine) {
   if (SdkServices* s = engine.Get<SdkServices>()) return *s;
   return InstallLocal(engine);
@@ -30,13 +44,9 @@ SdkServices& SdkServices::Of(Engine& engine) {
 
 SdkServices& SdkServices::InstallLocal(Engine& engine, SimulatedAdNetworkSettings networkSettings) {
   SdkServices& s = Fresh(engine);
-  auto network = std::make_shared<SimulatedAdNetwork>(std::move(networkSettings));
+  auto network = std::make_shared<SimulatedAdNetwork>(std::move(networkSettings), /*externalClock=*/true);
   s.simulatedNetwork = network;
-  s.mediation = network;
-  s.headerBidding = network;
-  s.audioAds = network;
-  s.billboardAds = network;
-  s.demandPartner = network;
+  AddNetwork(s, network);
   AddMeasurement(s, std::make_shared<EventsLog>(engine.config().dataDir));
   s.consent = std::make_shared<FileConsentStore>(engine.config().dataDir);
   s.appInfo = AppInfo::Local();
@@ -45,11 +55,7 @@ SdkServices& SdkServices::InstallLocal(Engine& engine, SimulatedAdNetworkSetting
 
 SdkServices& SdkServices::InstallScripted(Engine& engine, std::shared_ptr<ScriptedAdNetwork> network) {
   SdkServices& s = Fresh(engine);
-  s.mediation = network;
-  s.headerBidding = network;
-  s.audioAds = network;
-  s.billboardAds = network;
-  s.demandPartner = network;
+  AddNetwork(s, network);
   AddMeasurement(s, std::make_shared<EventsLog>(engine.config().dataDir));
   s.consent = std::make_shared<MemoryConsentStore>();
   return s;

@@ -41,6 +41,9 @@ class SdkServices final : public System {
   // The local network when it serves the ads (for the overlay), else null.
   std::shared_ptr<SimulatedAdNetwork> simulatedNetwork;
 
+  // The local network counts its latencies on the engine's real time.
+  void OnEndOfFrame() override;
+
   static SdkServices& Of(Engine& engine);
   // The local implementations; the network reads `networkSettings`.
   static SdkServices& InstallLocal(Engine& engine, SimulatedAdNetworkSettings networkSettings = {});

@@ -73,12 +73,15 @@ std::string Key(AdFormat format, const std::string& adUnitId) {
 }
 }  // namespace
 
-SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdNetworkSettings settings)
+SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdNetworkSettings settings, bool externalClock)
     : settings_(std::move(settings)),
       random_(static_cast<uint32_t>(settings_.seed)),
-      worker_(std::make_unique<ServiceWorker>()) {}
+      worker_(std::make_unique<ServiceWorker>(externalClock ? ServiceWorker::ClockKind::External
+                                                            : ServiceWorker::ClockKind::Steady)) {}
 
-SimulatedAdNetwork::~SimulatedAdNetwork() { worker_.reset(); }
+// Stopped first, while the pointer stays valid: a running job may still
+// queue follow-ups through it.
+SimulatedAdNetwork::~SimulatedAdNetwork() { worker_->Stop(); }
 
 // ---- mediation ----
 
@@ -222,13 +225,13 @@ void SimulatedAdNetwork::EndShow(AdFormat format, const std::string& adUnitId, b
 }
 
 void SimulatedAdNetwork::CreateBanner(const std::string& adUnitId, BannerPosition position) {
-  (void)position;
+  bannerPosition_ = position;
   LoadAd(AdFormat::Banner, adUnitId);
 }
 
 void SimulatedAdNetwork::ShowBanner(const std::string&) {
   bannerVisible_ = true;
-  if (presenter_) presenter_->ShowBanner(BannerPosition::BottomCenter);
+  if (presenter_) presenter_->ShowBanner(bannerPosition_);
 }
 
 void SimulatedAdNetwork::HideBanner(const std::string&) {

@@ -88,11 +88,14 @@ class SimulatedAdNetwork final : public AdMediation,
                                  public BillboardAds,
                                  public DemandPartnerSettings {
  public:
-  explicit SimulatedAdNetwork(SimulatedAdNetworkSettings settings = {});
+  // With `externalClock`, latencies count on the time handed to AdvanceClock.
+  explicit SimulatedAdNetwork(SimulatedAdNetworkSettings settings = {}, bool externalClock = false);
   ~SimulatedAdNetwork() override;
 
   // Main thread; the presenter must outlive the network or be detached.
   void SetPresenter(AdPresenter* presenter) { presenter_ = presenter; }
+  // Main thread, once a frame: the engine's real time.
+  void AdvanceClock(double realSeconds) { worker_->AdvanceClock(realSeconds); }
 
   // ---- AdMediation ----
   void SetInitializedListener(std::function<void()> listener) override;
@@ -163,6 +166,7 @@ class SimulatedAdNetwork final : public AdMediation,
   std::atomic<bool> initialized_{false};
   std::atomic<bool> audioInitialized_{false};
   bool bannerVisible_ = false;  // main thread
+  BannerPosition bannerPosition_ = BannerPosition::BottomCenter;
   // Last member: its thread stops (and drops its jobs) before the rest goes.
   std::unique_ptr<ServiceWorker> worker_;
 };
