@@ -6,7 +6,7 @@ BUILD ?= build/release
 SAN_BUILD ?= build/sanitize
 GENERATOR := -G Ninja
 
-.PHONY: all setup build run test bench sanitize validate fuzz clean
+.PHONY: all setup build run test bench sanitize validate fuzz balance clean
 
 all: build
 
@@ -35,6 +35,10 @@ sanitize: setup
 
 validate: build
 	$(BUILD)/app/quorl validate assets
+
+# The balance report: build/balance/report.html and its PNGs (tools/balance).
+balance: setup build
+	@python3 tools/balance --quorl $(BUILD)/app/quorl
 
 fuzz: setup
 	@scripts/fuzz
