@@ -15,6 +15,9 @@ from matplotlib.ticker import FuncFormatter, LogLocator, NullFormatter  # noqa: 
 from stats import OUT_OF_LINE_RATIO, Curve, Table, hardest_first, hardness  # noqa: E402
 
 GRADE_COLOURS = {"S": "#E8B923", "A": "#6FA8DC", "B": "#C27C3E", "C": "#9E9E9E", "-": "#D9534F"}
+# Changes this large are labelled. Stages after a changed one move a little by
+# chance too: from there on each player's seeded sequence runs differently.
+COMPARE_LABEL_CHANGE = 0.25
 GRADE_NAMES = {"S": "S", "A": "A", "B": "B", "C": "C", "-": "not cleared"}
 
 plt.rcParams.update({
@@ -185,12 +188,11 @@ def compare_changes(a: Table, b: Table, keys: List[str], a_stage: Dict[str, int]
         ax.bar([x - 0.2 for x in xs], va, width=0.4, color="#B0B0B0", label=label_a)
         ax.bar([x + 0.2 for x in xs], vb, width=0.4, color=skill_colour(skills, skill), label=label_b)
         for x, p, q in zip(xs, va, vb):
-            if not (math.isnan(p) or math.isnan(q)) and p > 0 and abs(q / p - 1) >= 0.1:
+            if not (math.isnan(p) or math.isnan(q)) and p > 0 and abs(q / p - 1) >= COMPARE_LABEL_CHANGE:
                 ax.annotate("%+.0f%%" % (100 * (q / p - 1)), (x, max(p, q)), xytext=(0, 3),
                             textcoords="offset points", ha="center", fontsize=8)
-        ax.set_yscale("log")
-        ax.yaxis.set_major_formatter(FuncFormatter(lambda v, _: "%g" % v))
-        ax.yaxis.set_minor_formatter(NullFormatter())
+        top = max([v for v in va + vb if not math.isnan(v)] + [2])
+        _tries_axis(ax, top * 1.8)
         ax.set_ylabel("skill %g\nmean tries" % skill)
         ax.grid(axis="x", visible=False)
     axes[0][0].set_title("What changed per stage: mean tries, %s against %s" % (label_b, label_a))

@@ -7,6 +7,7 @@ import math
 import os
 from typing import Dict, List, Sequence, Tuple
 
+from plots import COMPARE_LABEL_CHANGE
 from stats import (CLEAR_SHARE, OUT_OF_LINE_RATIO, S_NEARLY_IMPOSSIBLE, WITHIN_TRIES, Curve, Table,
                    hard_to_clear, hardest_first, hardness, s_nearly_impossible)
 
@@ -169,7 +170,10 @@ def compare_html(a: Table, b: Table, keys: List[str], a_stage: Dict[str, int], b
     skills = [s for s in a.skills if s in b.skills]
     body = ["<h1>Quorl balance: %s against %s</h1>" % (esc(label_b), esc(label_a)),
             '<p class="note">%s</p>' % "<br>".join("%s: %s" % (esc(k), esc(v)) for k, v in settings.items()),
-            image(png, "Mean tries per stage, before and after")]
+            image(png, "Mean tries per stage, before and after"),
+            '<p class="note">Stages are matched by name. Changes of %.0f%% or more are labelled. Stages played '
+            "after a changed one shift a little by chance as well: from there on each player's seeded sequence "
+            "runs differently; more players (--seeds) shrink that.</p>" % (100 * COMPARE_LABEL_CHANGE)]
     head = '<tr><th class="name">stage</th>' + "".join(
         "<th>mean tries at %g</th><th>S at %g</th>" % (s, s) for s in skills) + "</tr>"
     rows = []
