@@ -61,8 +61,9 @@ Autoplay::Autoplay(engine::Engine& engine, bool printLines, std::string screensh
       printLines_(printLines),
       screenshotPath_(std::move(screenshotPath)) {}
 
-void Autoplay::Tap(engine::Vector2 screen, bool timed) {
-  hands_.Tap(screen, timed);
+void Autoplay::Tap(engine::Vector2 screen) {
+  // Taps while aiming are timed against a moving line; the hands' error applies to them.
+  hands_.Tap(screen, lastStatus_ == static_cast<int>(Game::Status::PlayAiming));
   // The tap is handled next frame; let the game react before deciding again.
   waitUntilFrame_ = engine::Time::frameCount() + 3;
 }
@@ -146,7 +147,7 @@ void Autoplay::AimStep() {
   const float next = p + v;
   const bool crossing = (p - goal) * (next - goal) <= 0 || std::fabs(next - goal) < std::fabs(v) * 0.5f;
   const bool givingUp = now - aimingSince_ > 12.0f;
-  if (crossing || givingUp) Tap(kAimTapPoint, /*timed=*/true);
+  if (crossing || givingUp) Tap(kAimTapPoint);
 }
 
 void Autoplay::ResultStep() {
