@@ -170,7 +170,7 @@ def difficulty_curve(table: Table, curves: Sequence[Curve], boards: Sequence[int
     if boards:
         title += " (shaded: board stages)"
     ax.set_title(title)
-    ax.legend(fontsize=8, loc="upper left", ncol=2)
+    ax.legend(fontsize=8, loc="upper left", bbox_to_anchor=(0, -0.32), ncol=4, frameon=False)
     return _png(fig)
 
 

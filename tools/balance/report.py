@@ -16,17 +16,18 @@ body { font-family: DejaVu Sans, Helvetica, Arial, sans-serif; margin: 2em auto;
 h1 { font-size: 1.6em; } h2 { font-size: 1.25em; margin-top: 1.8em; border-bottom: 1px solid #ddd; }
 table { border-collapse: collapse; margin: 0.6em 0; font-size: 0.9em; }
 th, td { border: 1px solid #ccc; padding: 0.25em 0.6em; text-align: right; }
-th { background: #f4f4f4; } td.name, th.name { text-align: left; }
+th { background: #f4f4f4; } td.name, th.name { text-align: left; white-space: nowrap; }
+.wide { overflow-x: auto; }
 img { max-width: 100%; border: 1px solid #eee; margin: 0.5em 0; }
 .note { color: #555; font-size: 0.9em; } .bad { color: #B52B27; font-weight: bold; }
 """
 
 
-def fmt_tries(v: float) -> str:
+def fmt_tries(v: float, limit: int) -> str:
     if math.isnan(v):
         return "&ndash;"
     if math.isinf(v):
-        return '<span class="bad">not cleared</span>'
+        return '<span class="bad" title="not cleared within %d tries">&gt;%d</span>' % (limit, limit)
     return "%g" % v
 
 
@@ -110,7 +111,7 @@ def stage_rows(table: Table) -> Tuple[str, List[str]]:
         for skill in table.skills:
             x = table.at(skill, st)
             cells.append("<td>%s</td><td>%s</td><td>%s</td><td>%s</td><td>%s</td>" % (
-                fmt_tries(x.median), fmt_tries(x.p90), "&ndash;" if math.isnan(x.mean) else "%.1f" % x.mean,
+                fmt_tries(x.median, table.max_tries), fmt_tries(x.p90, table.max_tries), "&ndash;" if math.isnan(x.mean) else "%.1f" % x.mean,
                 pct(x.within), pct(x.grades.get("S", math.nan))))
         rows.append("<tr>%s</tr>" % "".join(cells))
     return head, rows
@@ -132,7 +133,7 @@ def report_html(table: Table, curves: Sequence[Curve], boards: Sequence[int], fi
         body.append('<table><tr><th class="name">stage</th><th>cleared within %d</th><th>median</th><th>p90</th>'
                     "<th>not cleared at all</th></tr>%s</table>" % (WITHIN_TRIES, "".join(
                         '<tr><td class="name">%s</td><td>%s</td><td>%s</td><td>%s</td><td>%s</td></tr>' % (
-                            esc(table.label(r.stage)), pct(r.within), fmt_tries(r.median), fmt_tries(r.p90),
+                            esc(table.label(r.stage)), pct(r.within), fmt_tries(r.median, table.max_tries), fmt_tries(r.p90, table.max_tries),
                             pct(r.grades.get("-", 0))) for r in hard)))
     else:
         body.append("<p>None.</p>")
@@ -157,11 +158,11 @@ def report_html(table: Table, curves: Sequence[Curve], boards: Sequence[int], fi
 
     head, rows = stage_rows(table)
     body.append("<h2>Every stage</h2>")
-    body.append('<p class="note">Tries to clear: median and 90th percentile (nearest rank; "not cleared" when '
+    body.append('<p class="note">Tries to clear: median and 90th percentile (nearest rank; "&gt;%d" when '
                 "that many players skipped the stage after %d tries), mean (a skipped stage counts as the try "
                 "limit), the share clearing within %d tries, and the share getting an S.</p>" % (
-                    table.max_tries, WITHIN_TRIES))
-    body.append("<table>%s%s</table>" % (head, "".join(rows)))
+                    table.max_tries, table.max_tries, WITHIN_TRIES))
+    body.append('<div class="wide"><table>%s%s</table></div>' % (head, "".join(rows)))
     return page("Quorl balance report", body)
 
 
