@@ -11,7 +11,9 @@ and writes OUT/compare.html and OUT/compare.png. See README.md, "Balance
 report".
 """
 import argparse
+import io
 import json
+import math
 import os
 import subprocess
 import sys
@@ -73,16 +75,22 @@ def figures(table: Table, boards: List[int]) -> Tuple[Dict[str, bytes], object]:
     }, c
 
 
+def _number(v: float, digits: int = 4):
+    # JSON has no infinity: null is "not cleared" for a percentile, "no players" otherwise.
+    return None if math.isnan(v) or math.isinf(v) else round(v, digits)
+
+
 def results_json(table: Table) -> bytes:
+    """The figures behind the report, for tools and tests."""
+    def figures_of(x):
+        return {"players": x.players, "cleared": x.cleared, "median": _number(x.median), "p90": _number(x.p90),
+                "mean": _number(x.mean), "within10": _number(x.within),
+                "grades": {g: round(v, 4) for g, v in x.grades.items()}}
+
     doc = {"skills": table.skills, "playersPerSkill": table.seeds, "maxTries": table.max_tries,
-           "stages": [{"id": s, "name": table.names.get(s, "?"), "bySkill": {
-               "%g" % k: {"players": x.players, "cleared": x.cleared,
-                          "median": None if x.median != x.median or x.median == float("inf") else x.median,
-                          "p90": None if x.p90 != x.p90 or x.p90 == float("inf") else x.p90,
-                          "mean": None if x.mean != x.mean else round(x.mean, 4),
-                          "within10": None if x.within != x.within else round(x.within, 4),
-                          "grades": {g: round(v, 4) for g, v in x.grades.items()}}
-               for k, x in ((k, table.at(k, s)) for k in table.skills)}} for s in table.stages]}
+           "stages": [{"id": s, "name": table.names.get(s, "?"),
+                       "bySkill": {"%g" % k: figures_of(table.at(k, s)) for k in table.skills}}
+                      for s in table.stages]}
     return (json.dumps(doc, indent=1, sort_keys=True) + "\n").encode("utf-8")
 
 
@@ -125,8 +133,11 @@ def resolve_assets(spec: str, workdir: str) -> str:
         raise RunError("%s is neither an asset folder nor a git revision: %s" % (
             spec, e.stderr.decode("utf-8", "replace").strip()))
     dest = tempfile.mkdtemp(prefix="rev-", dir=workdir)
-    with tarfile.open(fileobj=__import__("io").BytesIO(tar)) as t:
-        t.extractall(dest, filter="data") if hasattr(tarfile, "data_filter") else t.extractall(dest)
+    with tarfile.open(fileobj=io.BytesIO(tar)) as t:
+        if hasattr(tarfile, "data_filter"):
+            t.extractall(dest, filter="data")
+        else:  # older Pythons; git archive writes plain files under assets/ only
+            t.extractall(dest)
     return os.path.join(dest, "assets")
 
 
