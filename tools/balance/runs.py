@@ -158,8 +158,19 @@ def _play_chunk(settings: Settings, skill: float, seed: int, data: str, after_id
     return lines, over
 
 
+def _record(settings: Settings, run: Run, lines: List[StageLine], carried: int) -> None:
+    """Adds the cleared stages; the first one also took the tries carried over."""
+    for i, line in enumerate(lines):
+        run.names[line.id] = line.name
+        run.outcomes.append(_outcome(settings, line.id, line.tries + (carried if i == 0 else 0), line.grade))
+
+
+def _enough(settings: Settings, run: Run) -> bool:
+    return settings.stages is not None and len(run.outcomes) >= settings.stages
+
+
 def play(settings: Settings, skill: float, seed: int, last_id: Optional[int] = None) -> Run:
-    """One player's pass through the stages."""
+    """One player's pass through the stages, chunk by chunk on one data folder."""
     run = Run(skill, seed)
     data = tempfile.mkdtemp(prefix="quorl-balance-")
     prefs = os.path.join(data, "prefs.sqlite3")
@@ -167,34 +178,30 @@ def play(settings: Settings, skill: float, seed: int, last_id: Optional[int] = N
         carried = 0  # tries on the current stage in earlier chunks
         shots_before = 0
         for chunk in range(settings.max_chunks):
+            # Play on.
             left = None if settings.stages is None else settings.stages - len(run.outcomes)
             after = run.outcomes[-1].stage if run.outcomes else 0
             lines, over = _play_chunk(settings, skill, _chunk_seed(seed, chunk), data, after, last_id, left)
-            for i, line in enumerate(lines):
-                run.names[line.id] = line.name
-                tries = line.tries + (carried if i == 0 else 0)
-                run.outcomes.append(_outcome(settings, line.id, tries, line.grade))
-            if lines:
-                carried = 0
+            _record(settings, run, lines, carried)
             if over:
                 break
-            # Out of game time: how far the player got, from the saved progress.
+            # Out of game time: where the player is, from the saved progress.
             state = _read_prefs(prefs)
             if not state:
                 raise RunError("seed %d skill %s: the game left no prefs store in %s" % (seed, skill, data))
-            # Nothing saved yet: a new player is on the first stage.
-            current = state.get(PREF_CURRENT_STAGE, 1)
+            current = state.get(PREF_CURRENT_STAGE, 1)  # nothing saved yet: a new player is on the first
             if run.outcomes and current <= run.outcomes[-1].stage:
                 break  # back at an earlier stage: the pass is over
+            # Tries on the current stage so far.
             shots = state.get(PREF_SHOTS, shots_before)
             spent = shots - shots_before - sum(line.tries for line in lines)
             shots_before = shots
-            carried += max(spent, 0)
+            carried = (0 if lines else carried) + max(spent, 0)
+            # Stuck (over the limit, or a whole chunk without a shot): skip the stage.
             if carried >= settings.max_tries or (not lines and spent <= 0):
-                # Stuck: this player skips the stage.
                 run.outcomes.append(_outcome(settings, current, carried, None))
                 carried = 0
-                if current == last_id or (settings.stages is not None and len(run.outcomes) >= settings.stages):
+                if current == last_id or _enough(settings, run):
                     break
                 _skip_to(prefs, current + 1)
         return run
