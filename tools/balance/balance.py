@@ -115,8 +115,7 @@ def settings_text(assets: str, table: Table) -> Dict[str, str]:
 def write_report(out: str, assets: str, table: Table) -> None:
     boards = board_stages(assets)
     figs, c = figures(table, boards)
-    page = report.report_html(table, c, boards, figs, settings_text(shown_path(assets), table),
-                              intended_declared=False)
+    page = report.report_html(table, c, boards, figs, settings_text(shown_path(assets), table))
     report.write_files(out, dict(figs, **{"report.html": page.encode("utf-8"), "results.json": results_json(table)}))
 
 

@@ -4,7 +4,7 @@ PNGs carry no software or time stamp, so the same figures give the same bytes.
 """
 import io
 import math
-from typing import Dict, List, Optional, Sequence
+from typing import Dict, List, Sequence
 
 import matplotlib
 
@@ -135,8 +135,7 @@ def hardest_to_easiest(table: Table) -> bytes:
     return _png(fig)
 
 
-def difficulty_curve(table: Table, curves: Sequence[Curve], boards: Sequence[int],
-                     intended: Optional[Dict[int, float]] = None) -> bytes:
+def difficulty_curve(table: Table, curves: Sequence[Curve], boards: Sequence[int]) -> bytes:
     """Mean tries along the play order per skill, the reference skill's trend,
     the stages out of line at each skill, the board stages."""
     stages = table.stages
@@ -158,10 +157,6 @@ def difficulty_curve(table: Table, curves: Sequence[Curve], boards: Sequence[int
                     markeredgecolor=GRADE_COLOURS["-"], markeredgewidth=1.5)
     ax.plot([], [], "o", markersize=11, markerfacecolor="none", markeredgecolor=GRADE_COLOURS["-"],
             markeredgewidth=1.5, label="out of line (over %g\u00d7 the trend at its skill)" % OUT_OF_LINE_RATIO)
-    if intended:
-        xs = [index[s] for s in stages if s in intended]
-        ax.plot(xs, [intended[s] for s in stages if s in intended], "-", color="#D9534F", linewidth=2,
-                alpha=0.6, label="intended")
     top = max([table.at(sk, s).mean for sk in table.skills for s in stages if table.at(sk, s).players] + [2])
     _tries_axis(ax, top * 1.8)
     _stage_axis(ax, table, stages)

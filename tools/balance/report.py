@@ -60,7 +60,7 @@ def _rise(rho: float) -> str:
             "does not rise" if rho > -0.3 else "falls")
 
 
-def findings(table: Table, curves: Sequence[Curve], boards: Sequence[int], intended_declared: bool) -> List[str]:
+def findings(table: Table, curves: Sequence[Curve], boards: Sequence[int]) -> List[str]:
     ref = table.reference_skill
     out = []
     order = [s for s in hardest_first(table) if table.at(ref, s).players]
@@ -94,9 +94,9 @@ def findings(table: Table, curves: Sequence[Curve], boards: Sequence[int], inten
         if flat:
             parts.append("not a peak: %s" % ", ".join(map(str, flat)))
         out.append("Board stages (%s): %s." % (", ".join(map(str, boards)), "; ".join(parts)))
-    if not intended_declared:
-        out.append("assets/design declares no intended difficulty curve; the dashed line is a smooth trend "
-                   "fitted through the measured one (a straight line of log tries over the order).")
+    # The design data has no record of an intended curve to draw against.
+    out.append("assets/design declares no intended difficulty curve; the dashed line is a smooth trend "
+               "fitted through the measured one (a straight line of log tries over the order).")
     return out
 
 
@@ -117,13 +117,12 @@ def stage_rows(table: Table) -> Tuple[str, List[str]]:
     return head, rows
 
 
-def report_html(table: Table, curves: Sequence[Curve], boards: Sequence[int], figures: Dict[str, bytes], settings: Dict[str, str],
-                intended_declared: bool) -> str:
+def report_html(table: Table, curves: Sequence[Curve], boards: Sequence[int], figures: Dict[str, bytes],
+                settings: Dict[str, str]) -> str:
     ref = table.reference_skill
     body = ["<h1>Quorl balance report</h1>",
             '<p class="note">%s</p>' % "<br>".join("%s: %s" % (esc(k), esc(v)) for k, v in settings.items()),
-            "<h2>Findings</h2>", "<ul>%s</ul>" % "".join("<li>%s</li>" % f for f in findings(table, curves, boards,
-                                                                                          intended_declared))]
+            "<h2>Findings</h2>", "<ul>%s</ul>" % "".join("<li>%s</li>" % f for f in findings(table, curves, boards))]
 
     hard = hard_to_clear(table)
     body.append("<h2>Stages a skill-%g player may not clear within %d tries</h2>" % (ref, WITHIN_TRIES))
