@@ -7,7 +7,7 @@ SAN_BUILD ?= build/sanitize
 TSAN_BUILD ?= build/tsan
 GENERATOR := -G Ninja
 
-.PHONY: all setup build run test bench sanitize tsan validate fuzz clean
+.PHONY: all setup build run test bench sanitize tsan validate fuzz balance clean
 
 all: build
 
@@ -44,6 +44,10 @@ tsan: setup
 
 validate: build
 	$(BUILD)/app/quorl validate assets
+
+# The balance report: build/balance/report.html and its PNGs (tools/balance).
+balance: setup build
+	@python3 tools/balance --quorl $(BUILD)/app/quorl
 
 fuzz: setup
 	@scripts/fuzz

@@ -84,8 +84,9 @@ bool ButtonCenter(const char* name, engine::Vector2& out) {
 Autoplay::Autoplay(engine::Engine& engine, std::string screenshotPath, float skill)
     : engine_(engine), hands_(engine, skill, engine.config().seed), screenshotPath_(std::move(screenshotPath)) {}
 
-void Autoplay::Tap(engine::Vector2 screen, bool timed) {
-  hands_.Tap(screen, timed);
+void Autoplay::Tap(engine::Vector2 screen) {
+  // Taps while aiming are timed against a moving line; the hands' error applies to them.
+  hands_.Tap(screen, lastStatus_ == static_cast<int>(Game::Status::PlayAiming));
   // The tap is handled next frame; let the game react before deciding again.
   waitUntilFrame_ = engine::Time::frameCount() + 3;
 }
@@ -186,7 +187,7 @@ void Autoplay::AimStep() {
   }
   // A timed target opens again: wait for it rather than shoot into a closed window.
   const bool givingUp = now - aimingSince_ > (forecast ? 60.0f : 12.0f);
-  if (crossing || givingUp) Tap(kAimTapPoint, /*timed=*/true);
+  if (crossing || givingUp) Tap(kAimTapPoint);
 }
 
 void Autoplay::ResultStep() {

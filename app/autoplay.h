@@ -43,8 +43,7 @@ class Autoplay {
   bool screenshotTaken() const { return screenshotTaken_; }
 
  private:
-  // `timed`: a lock tap, which lands late by the hands' error below skill 1.
-  void Tap(engine::Vector2 screen, bool timed = false);
+  void Tap(engine::Vector2 screen);
   void AimStep();
   void ResultStep();
   engine::Vector2 AimPoint() const;
