@@ -69,7 +69,7 @@ void Engine::UnloadScene(Scene* scene) {
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; });
   if (it == scenes_.end()) return;
   while (scene->rootCount() > 0) scene->DestroyNow(scene->root(scene->rootCount() - 1));
-  for (auto& s : systems_) s.system->OnSceneUnloaded(scene);
+  ForEachSystem([&](System& s) { s.OnSceneUnloaded(scene); });
   CompactFrameList();
   if (scene == persistentScene_) persistentScene_ = nullptr;
   scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; }));
@@ -372,7 +372,7 @@ void Engine::DispatchAppPause(bool paused) {
   if (paused == appPaused_) return;  // a window both minimized and hidden pauses once
   appPaused_ = paused;
   ForEachComponent([paused](Component* c) { CallGameCode(c, "onAppPause", [&] { c->onAppPause(paused); }); });
-  for (auto& s : systems_) s.system->OnAppPause(paused);
+  ForEachSystem([&](System& s) { s.OnAppPause(paused); });
 }
 
 void Engine::DispatchAppFocus(bool focused) {
@@ -381,7 +381,7 @@ void Engine::DispatchAppFocus(bool focused) {
 
 void Engine::DispatchAppQuit() {
   ForEachComponent([](Component* c) { CallGameCode(c, "onAppQuit", [&] { c->onAppQuit(); }); });
-  for (auto& s : systems_) s.system->OnAppQuit();
+  ForEachSystem([&](System& s) { s.OnAppQuit(); });
   quitRequested_ = true;
 }
 
@@ -426,7 +426,7 @@ void Engine::Tick(float realSeconds) {
         DispatchAppQuit();
         break;
       default:
-        for (auto& s : systems_) s.system->OnPlatformEvent(e);
+        ForEachSystem([&](System& s) { s.OnPlatformEvent(e); });
         break;
     }
   }
@@ -449,18 +449,18 @@ void Engine::Tick(float realSeconds) {
 
   // 5. Physics: fixed steps of scaled time.
   fixedAccumulator_ += time_.deltaTime;
-  for (auto& s : systems_) s.system->OnBeforeFixedSteps();
+  ForEachSystem([&](System& s) { s.OnBeforeFixedSteps(); });
   int steps = 0;
   while (fixedAccumulator_ >= Time::fixedDeltaTime - 1e-6f) {
     fixedAccumulator_ -= Time::fixedDeltaTime;
-    for (auto& s : systems_) s.system->OnFixedStep(Time::fixedDeltaTime);
+    ForEachSystem([&](System& s) { s.OnFixedStep(Time::fixedDeltaTime); });
     ResumeRoutines(detail::WaitKind::FixedStep);
     if (++steps >= 8) {
       fixedAccumulator_ = 0;  // never spiral after a long stall
       break;
     }
   }
-  for (auto& s : systems_) s.system->OnAfterFixedSteps();
+  ForEachSystem([&](System& s) { s.OnAfterFixedSteps(); });
 
   // 6. onFrame
   {
@@ -475,7 +475,7 @@ void Engine::Tick(float realSeconds) {
   RunInvokes();
 
   // 8. Tweens
-  for (auto& s : systems_) s.system->OnTweens();
+  ForEachSystem([&](System& s) { s.OnTweens(); });
 
   // 9. Delayed observable deliveries
   RunDeliveries();
@@ -491,10 +491,10 @@ void Engine::Tick(float realSeconds) {
   // 11. End of frame
   ResumeRoutines(detail::WaitKind::EndOfFrame);
   RunDestroys();
-  for (auto& s : systems_) s.system->OnEndOfFrame();
+  ForEachSystem([&](System& s) { s.OnEndOfFrame(); });
 
   // 12. Rendering
-  for (auto& s : systems_) s.system->OnRender();
+  ForEachSystem([&](System& s) { s.OnRender(); });
 }
 
 void Engine::RunPosted() {

@@ -191,6 +191,12 @@ class Engine {
   void DispatchAppQuit();
   template <class F>
   void ForEachComponent(F&& f);
+  // By index: a hook may add a system (a service installed on first use), and
+  // a range-for would walk a reallocated vector.
+  template <class F>
+  void ForEachSystem(F&& f) {
+    for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].system);
+  }
 
   EngineConfig config_;
   Engine* previousCurrent_ = nullptr;

@@ -1,6 +1,7 @@
 // The lifecycle contract, pinned with a component that records every call.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,32 @@ TEST(SceneFind, FindsActiveOrAnyObjectByNameAndPath) {
   EXPECT_EQ(root->FindDeep("Leaf"), leaf);
   EXPECT_EQ(root->Find("Leaf"), nullptr);
   EXPECT_EQ(leaf->path(), "/Root/Hidden/Leaf");
+}
+
+// A service installed on first use, from inside another system's hook.
+class LateSystem final : public System {
+ public:
+  int events = 0;
+  void OnPlatformEvent(const PlatformEvent&) override { ++events; }
+};
+class InstallingSystem final : public System {
+ public:
+  explicit InstallingSystem(Engine& engine) : engine_(engine) {}
+  void OnPlatformEvent(const PlatformEvent&) override {
+    for (int i = 0; i < 16; ++i) engine_.Add(std::make_unique<LateSystem>());  // reallocates the list
+  }
+
+ private:
+  Engine& engine_;
+};
+
+TEST(EngineTest, ASystemAddedDuringAHookIsSafeAndJoinsTheWalk) {
+  Engine e;
+  e.Add(std::make_unique<InstallingSystem>(e));
+  e.PushEvent(PlatformEvent{});
+  e.Tick(1 / 60.f);
+  ASSERT_NE(e.Get<LateSystem>(), nullptr);
+  EXPECT_EQ(e.Get<LateSystem>()->events, 1) << "added in this walk, so reached by it";
 }
 
 }  // namespace

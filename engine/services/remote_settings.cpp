@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/assets/document.h"
@@ -14,26 +15,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "[ RemoteSettings ]";
-
-const char* KindName(FieldNode::Kind kind) {
-  switch (kind) {
-    case FieldNode::Kind::Null:
-      return "null";
-    case FieldNode::Kind::Bool:
-      return "a bool";
-    case FieldNode::Kind::Int:
-      return "an int";
-    case FieldNode::Kind::Float:
-      return "a float";
-    case FieldNode::Kind::String:
-      return "a string";
-    case FieldNode::Kind::Array:
-      return "an array";
-    case FieldNode::Kind::Object:
-      return "an object";
-  }
-  return "a value";
-}
 
 // What a stored value is, in the words of a log line.
 struct KindOfValue {
@@ -96,7 +77,7 @@ std::optional<RemoteDocument> RemoteDocument::Parse(std::string_view text, std::
         break;
       default:
         Log::Warning(fmt::format("{} {}: /{}: expected a bool, number or string, found {}; it reads as absent", kTag,
-                                 out.source_, key, KindName(node.kind())));
+                                 out.source_, key, DescribeNode(node)));
         value = Unsupported{};
     }
     out.values_.emplace(key, std::move(value));

@@ -17,7 +17,7 @@
 // and type): "5" is a string, not an int; 5 reads as an int or a float.
 //
 // Implementations: RemoteSettingsService (a file or an HTTP GET, on a worker
-// thread) and testing::FakeRemoteSettings (scripted). RemoteSettings::Of finds
+// thread) and FakeRemoteSettings (scripted, for tests). RemoteSettings::Of finds
 // the installed one; without one it installs an offline service that has
 // nothing and fetches nothing.
 #pragma once

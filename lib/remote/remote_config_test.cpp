@@ -119,8 +119,10 @@ TEST(RemoteConfigTest, AWronglyTypedValueReadsAsAbsentForItsType) {
   EXPECT_TRUE(store.HasLast("lives"));
   EXPECT_EQ(store.GetLastIntValue("lives"), 5) << "the default stands in for a value of another type";
   EXPECT_TRUE(engine::Log::Contains("\"lives\" is a string, not an int"));
-  launch.remote.CompleteFetch(R"({"lives": 2.5})");
+  launch.remote.CompleteFetch(R"({"lives": 2.5, "theme": ["Winter"]})");
   EXPECT_EQ(store.GetUpdatedIntValue("lives"), 0);
+  EXPECT_EQ(store.GetUpdatedStringValue("theme"), "") << "a nested value is no string";
+  EXPECT_TRUE(engine::Log::Contains("scripted: /theme: expected a bool, number or string, found an array"));
 }
 
 TEST(RemoteConfigTest, TheStoreReachedBeforeItsOnCreateIsBound) {
