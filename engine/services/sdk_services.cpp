@@ -8,6 +8,7 @@ namespace {
 
 SdkServices& Fresh(Engine& engine) {
   if (SdkServices* s = engine.Get<SdkServices>()) {
+    s->DetachListeners();
     *s = SdkServices();
     return *s;
   }
@@ -32,6 +33,16 @@ void AddMeasurement(SdkServices& s, std::shared_ptr<EventsLog> events) {
 }
 
 }  // namespace
+
+SdkServices::~SdkServices() { DetachListeners(); }
+
+void SdkServices::DetachListeners() {
+  if (mediation) {
+    mediation->SetInitializedListener(nullptr);
+    mediation->SetAdListener(nullptr);
+  }
+  if (audioAds) audioAds->SetImpressionListener(nullptr);
+}
 
 void SdkServices::OnEndOfFrame() {
   if (simulatedNetwork) simulatedNetwork->AdvanceClock(Time::realtimeSinceStartup());

@@ -41,6 +41,13 @@ class SdkServices final : public System {
   // The local network when it serves the ads (for the overlay), else null.
   std::shared_ptr<SimulatedAdNetwork> simulatedNetwork;
 
+  SdkServices() = default;
+  // Drops the listeners the services hold: they may hold the services back.
+  ~SdkServices() override;
+  SdkServices(SdkServices&&) = default;
+  SdkServices& operator=(SdkServices&&) = default;
+  void DetachListeners();
+
   // The local network counts its latencies on the engine's real time.
   void OnEndOfFrame() override;
 

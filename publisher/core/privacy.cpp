@@ -31,9 +31,11 @@ void Privacy::Preparation::Run(int consentStatus) const {
   const bool consentGiven = consentStatus == kAuthorized;
   state->SetHasAttConsent(consentGiven);
 
-  mediation->SetHasUserConsent(consentGiven);
-  mediation->SetDoNotSell(!consentGiven);
-  mediation->SetIsAgeRestrictedUser(false);
+  if (auto m = mediation.lock()) {
+    m->SetHasUserConsent(consentGiven);
+    m->SetDoNotSell(!consentGiven);
+    m->SetIsAgeRestrictedUser(false);
+  }
 
   if (consentGiven) {
     social->SetDataProcessingOptions("", 0, 0);

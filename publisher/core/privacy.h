@@ -44,7 +44,7 @@ class Privacy {
   // What a service thread needs to prepare privacy: captured on the main
   // thread, used on any.
   struct Preparation {
-    std::shared_ptr<engine::AdMediation> mediation;
+    std::weak_ptr<engine::AdMediation> mediation;  // weak: the service holds this in its listener
     std::shared_ptr<engine::SocialService> social;
     std::shared_ptr<engine::ConsentStore> consent;
     std::shared_ptr<PrivacyState> state;
