@@ -55,6 +55,11 @@ def write_files(out_dir: str, files: Dict[str, bytes]) -> None:
             f.write(data)
 
 
+# A curve whose hardest stage takes less than this many times the tries of its
+# easiest has no order to speak of.
+FLAT = 1.25
+
+
 def _rise(rho: float) -> str:
     return ("rises steadily" if rho >= 0.7 else "rises on the whole, unevenly" if rho >= 0.3 else
             "does not rise" if rho > -0.3 else "falls")
@@ -72,8 +77,12 @@ def findings(table: Table, curves: Sequence[Curve], boards: Sequence[int]) -> Li
     for c in curves:
         if math.isnan(c.rank_correlation):
             continue
+        if max(c.values) < FLAT * min(c.values):
+            out.append("Skill %g: every stage takes about the same, %.1f to %.1f tries." % (
+                c.skill, min(c.values), max(c.values)))
+            continue
         line = "Skill %g: along the play order the difficulty %s (rank correlation of order and mean tries " \
-               "%+.2f; +1 is a steady rise)" % (c.skill, _rise(c.rank_correlation), c.rank_correlation)
+               "%+.2f; +1 is a steady rise)" % (c.skill, _rise(c.rank_correlation), round(c.rank_correlation, 2) or 0.0)
         if c.saturated:
             line += "; a third of the stages or more end at the try limit, so none is judged out of line"
         elif c.out_of_line:
