@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/log/log.h"
+#include "lib/engage/analytics.h"
 #include "lib/engage/status.h"
 #include "lib/remote/remote_config.h"
 
@@ -10,14 +11,20 @@ namespace quorl::analytics {
 
 void LogEvent(std::string_view name, const std::vector<Parameter>& parameters) {
   std::string line = fmt::format("[ AppEvents ] {}", name);
+  engine::EventParameters tracked;
+  tracked.reserve(parameters.size());
   for (const auto& [key, value] : parameters) {
     if (const int* i = std::get_if<int>(&value)) {
       line += fmt::format(" {}={}", key, *i);
+      tracked.emplace_back(key, static_cast<int64_t>(*i));
     } else {
       line += fmt::format(" {}={}", key, std::get<std::string>(value));
+      tracked.emplace_back(key, std::get<std::string>(value));
     }
   }
   engine::Log::Info(line);
+  // The facade writes events.jsonl; without a running engine there is none.
+  if (auto* events = Orvo::Third::AppEventsManager::Instance()) events->LogEvent(name, tracked);
 }
 
 std::string RemoteId() { return remote::RemoteId(); }

@@ -1,7 +1,7 @@
 // The core's way to the services of the layers below: the app-events facade,
 // the remote configuration (Orvo::Third::RemoteConfig) and the app status
-// (Orvo::Application::Status), each reached through its Instance(). Until the
-// app-events facade exists, events go to the log as
+// (Orvo::Application::Status), each reached through its Instance(). Events go
+// to the app-events facade (events.jsonl) and to the log as
 //   [ AppEvents ] clearStage StageId=3 StageName=CAT RemoteId=B Retention=2
 // Without a running engine (no scene, no store) the reads answer as a fresh
 // install's: no fresh values, no defaults, remote id "", retention day 0, not a

@@ -8,6 +8,7 @@
 
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/services/sdk_services.h"
 #include "game/core/core_test_scene.h"
 
 namespace quorl {
@@ -112,12 +113,18 @@ TEST(StageSaverTest, ChallengeFrontierOnlyMovesForward) {
 
 TEST(StageSaverTest, ClearingTwiceLogsTheEventOnce) {
   Store s;
+  auto& services = engine::SdkServices::InstallLocal(s.e);
   engine::Log::ClearLines();
   engine::Prefs::SetInt("currentStage", 4);
   s.saver->Clear(4);
   s.saver->Clear(4);
   // A store without a fetch or a forced id names the variant "default".
   EXPECT_EQ(CountLines("[ AppEvents ] clearStage StageId=4 StageName=T4 RemoteId=default Retention=0"), 1);
+  // The same event reaches events.jsonl once, through the app-events facade.
+  int tracked = 0;
+  for (const auto& line : services.events->Lines())
+    tracked += line.find(R"("name":"clearStage","parameters":{"StageId":4,"StageName":"T4")") != std::string::npos;
+  EXPECT_EQ(tracked, 1);
   EXPECT_TRUE(engine::Prefs::GetBool("clearStage4"));
   s.saver->Clear(0);
   s.saver->Clear(11);
