@@ -211,14 +211,20 @@ TEST_F(AssetsTest, TheSpriteLibraryKeepsUsableSpritesAndReportsTheRest) {
   EXPECT_EQ(e->info.sprite, pic);
 }
 
+// The game plays sounds/<name>.wav and nothing else, so only those files
+// provide a name: another format or a sub-folder would play as silence.
 TEST_F(AssetsTest, SoundNamesComeFromTheSoundsFolderAndFromCode) {
   TempFolder dir;
   dir.Write("sounds/reload.wav", "");
-  dir.Write("sounds/ui/click.ogg", "");
+  dir.Write("sounds/click.wav", "");
+  dir.Write("sounds/ui/tap.wav", "");
+  dir.Write("sounds/shot.ogg", "");
   dir.Write("sounds/readme.txt", "");
   Assets& assets = Assets::Install(engine, dir.path(), registry);
   EXPECT_TRUE(assets.HasSound("reload"));
   EXPECT_TRUE(assets.HasSound("click"));
+  EXPECT_FALSE(assets.HasSound("tap"));
+  EXPECT_FALSE(assets.HasSound("shot"));
   EXPECT_FALSE(assets.HasSound("readme"));
   assets.AddSoundName("synth");
   EXPECT_EQ(assets.soundNames(), (std::vector<std::string>{"click", "reload", "synth"}));
