@@ -289,7 +289,7 @@ void Engine::RunInvokes() {
     --invokes_[i].owner->invokeCount_;
     invokesDirty_ = true;
     // May add invokes: the vector can grow, `i` stays valid.
-    if (fn) CallGameCode(invokes_[i].owner, "delayed call", fn);
+    if (fn) CallGameCode(CallerTag(invokes_[i].owner), "delayed call", fn);
   }
   if (invokesDirty_) {
     invokesDirty_ = false;

@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/log/log.h"
+#include "engine/regular_file.h"
 
 namespace engine {
 
@@ -22,10 +21,9 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
-bool IsAudioFile(const fs::path& p) {
-  const std::string ext = p.extension().string();
-  return ext == ".wav" || ext == ".ogg" || ext == ".mp3" || ext == ".flac";
-}
+// The audio layer plays WAV files only: a clip in another format would
+// play as silence, so it provides no sound name.
+bool IsAudioFile(const fs::path& p) { return p.extension() == ".wav"; }
 
 std::string FolderOf(std::string_view path) {
   size_t slash = path.rfind('/');
@@ -105,25 +103,17 @@ bool Assets::ReadText(std::string_view path, std::string& text, std::string& pro
     text = it->second;
     return true;
   }
-  std::error_code ec;
   const fs::path p = (fs::path(path).is_absolute() || rootDir_.empty()) ? fs::path(path) : fs::path(rootDir_) / path;
-  if (!fs::is_regular_file(p, ec)) {
+  if (!IsRegularFile(p.string())) {
     problem = "no such file";
     return false;
   }
-  const std::uintmax_t size = fs::file_size(p, ec);
-  if (ec || size > kMaxDocumentBytes) {
-    problem = ec ? "cannot read its size" : fmt::format("{} bytes is more than a document may hold", size);
+  std::vector<uint8_t> bytes;
+  if (!ReadRegularFile(p.string(), bytes, problem, kMaxDocumentBytes)) {
+    if (problem.rfind("larger than", 0) == 0) problem = "more bytes than a document may hold: " + problem;
     return false;
   }
-  std::ifstream in(p, std::ios::binary);
-  if (!in) {
-    problem = "cannot open it";
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text = std::move(ss).str();
+  text.assign(bytes.begin(), bytes.end());
   return true;
 }
 
@@ -346,9 +336,10 @@ void Assets::ScanSounds() {
   std::error_code ec;
   const fs::path base = fs::path(rootDir_) / "sounds";
   if (!fs::is_directory(base, ec)) return;
-  for (auto it = fs::recursive_directory_iterator(base, fs::directory_options::skip_permission_denied, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_regular_file(ec) && IsAudioFile(it->path())) AddSoundName(it->path().stem().string());
+  // Only the folder itself: the audio layer opens sounds/<name>.wav.
+  for (auto it = fs::directory_iterator(base, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (IsAudioFile(it->path())) AddSoundName(it->path().stem().string());
   }
 }
 
@@ -365,7 +356,7 @@ std::shared_ptr<const void> Assets::SoundToken(std::string_view name) {
   if (name.empty()) return nullptr;
   if (auto it = sounds_.find(name); it != sounds_.end()) return it->second;
   // Nothing is known about the clips: every name is accepted.
-  if (sounds_.empty()) return anySound_;
+  if (sounds_.empty() && !requireKnownSounds_) return anySound_;
   return nullptr;
 }
 

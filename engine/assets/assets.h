@@ -6,7 +6,7 @@
 //   assets/templates/**.json      object trees instanced by "template": "stages/thief1"
 //   assets/design/**.json         design records: {"type": "Stage", "records": [{...}, ...]}
 //   assets/sprites/*.json         the sprite library (engine/render/sprite.h)
-//   assets/sounds/**              clip files; their names (file stems) are the sound names
+//   assets/sounds/*.wav           clips; their names (file stems) are the sound names
 //   anything else                 plain data read with ReadData (words, remote defaults, ...)
 //
 // Design records. A design file holds records of one registered design type
@@ -126,6 +126,9 @@ class Assets final : public System {
   // (clips synthesised in code). While there are none at all, every name is
   // accepted.
   void AddSoundName(std::string name);
+  // Only names of real clips pass, even while there are none (the validator:
+  // a game without its sounds folder would play silence).
+  void RequireKnownSounds() { requireKnownSounds_ = true; }
   bool HasSound(std::string_view name);
   std::vector<std::string> soundNames();
   // A shared token for a known sound name (what FieldContext::Resource hands out).
@@ -166,6 +169,7 @@ class Assets final : public System {
   bool spritesLoaded_ = false;
   std::map<std::string, std::shared_ptr<const std::string>, std::less<>> sounds_;
   bool soundsScanned_ = false;
+  bool requireKnownSounds_ = false;
   std::shared_ptr<const void> anySound_;
 };
 

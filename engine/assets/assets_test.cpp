@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -211,14 +212,43 @@ TEST_F(AssetsTest, TheSpriteLibraryKeepsUsableSpritesAndReportsTheRest) {
   EXPECT_EQ(e->info.sprite, pic);
 }
 
+// The game plays sounds/<name>.wav and nothing else, so only those files
+// provide a name: another format or a sub-folder would play as silence.
+// The game reads its sprite library as the validator does: a FIFO named as an
+// image (which would block an open for reading) or a PNG too large to decode
+// is refused at once, and the rest of the library loads.
+TEST_F(AssetsTest, AFifoOrAHugeImageIsRefusedWithoutBlockingOrDecoding) {
+  TempFolder dir;
+  dir.Write("sprites/ui.json", R"({"sprites": [{"name": "pipe", "image": "pipe.png"},
+    {"name": "huge", "image": "huge.png"},
+    {"name": "img_hole", "size": [0.5, 0.5], "shapes": [{"type": "ellipse", "size": [0.5, 0.5], "color": "#000000"}]}]})");
+  ASSERT_EQ(mkfifo((dir.path() + "/sprites/pipe.png").c_str(), 0644), 0);
+  std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29);
+  dir.Write("sprites/huge.png", huge);
+  Assets& assets = Assets::Install(engine, dir.path(), registry);
+  std::vector<AssetError> errors;
+  ErrorSink sink(&errors);
+  assets.LoadSprites(sink);
+  const std::vector<std::string> text = Text(errors);
+  ASSERT_EQ(text.size(), 2u);
+  EXPECT_NE(text[0].find("pipe.png\": not a regular file"), std::string::npos) << text[0];
+  EXPECT_NE(text[1].find("20000 x 20000 pixels is more than the 4096 x 4096 an image may have"), std::string::npos)
+      << text[1];
+  EXPECT_EQ(assets.spriteNames(), std::vector<std::string>{"img_hole"});
+}
+
 TEST_F(AssetsTest, SoundNamesComeFromTheSoundsFolderAndFromCode) {
   TempFolder dir;
   dir.Write("sounds/reload.wav", "");
-  dir.Write("sounds/ui/click.ogg", "");
+  dir.Write("sounds/click.wav", "");
+  dir.Write("sounds/ui/tap.wav", "");
+  dir.Write("sounds/shot.ogg", "");
   dir.Write("sounds/readme.txt", "");
   Assets& assets = Assets::Install(engine, dir.path(), registry);
   EXPECT_TRUE(assets.HasSound("reload"));
   EXPECT_TRUE(assets.HasSound("click"));
+  EXPECT_FALSE(assets.HasSound("tap"));
+  EXPECT_FALSE(assets.HasSound("shot"));
   EXPECT_FALSE(assets.HasSound("readme"));
   assets.AddSoundName("synth");
   EXPECT_EQ(assets.soundNames(), (std::vector<std::string>{"click", "reload", "synth"}));

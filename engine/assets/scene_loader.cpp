@@ -99,6 +99,7 @@ class SceneBuilder final : public LoadContext {
   void ApplyMembers(SceneObject* obj, const FieldNode& node);
   void ReadTransform(SceneObject* obj, const FieldNode& node);
   void CheckMembers(const FieldNode& node, std::initializer_list<std::string_view> allowed, std::string_view what);
+  void ReportObjectCap(const FieldNode& node);
   SceneObject* ResolvePath(const Pending& p, std::string_view path, std::string& problem) const;
   std::string ComponentList(const SceneObject* obj) const;
   const FieldNode* Merge(const FieldNode* base, const FieldNode* over) {
@@ -140,7 +141,20 @@ class SceneBuilder final : public LoadContext {
   std::vector<Pending> pending_;
   std::deque<MergedNode> merged_;
   std::vector<std::shared_ptr<const Document>> templates_;  // kept alive until references resolve
+  bool objectCapReported_ = false;
 };
+
+// A template that expands without bound (each one holding ten of the next)
+// would take seconds and gigabytes: the build stops at the cap, once, naming
+// the chain of templates that was being expanded.
+void SceneBuilder::ReportObjectCap(const FieldNode& node) {
+  if (objectCapReported_) return;
+  objectCapReported_ = true;
+  std::string chain;
+  for (const auto& l : layers_) chain += (chain.empty() ? "" : " -> ") + l->templateName;
+  Report(node, fmt::format("expected at most {} objects in one scene, found more (while expanding {})",
+                           kMaxSceneObjects, chain.empty() ? std::string("no template") : "templates " + chain));
+}
 
 void SceneBuilder::CheckMembers(const FieldNode& node, std::initializer_list<std::string_view> allowed,
                                 std::string_view what) {
@@ -155,6 +169,10 @@ void SceneBuilder::CheckMembers(const FieldNode& node, std::initializer_list<std
 }
 
 SceneObject* SceneBuilder::BuildPlain(const FieldNode& node, SceneObject* parent) {
+  if (report_.objects >= kMaxSceneObjects) {
+    ReportObjectCap(node);
+    return nullptr;
+  }
   CheckMembers(node, {"name", "active", "layer", "transform", "components", "children"}, "a scene object");
   std::string name = "Object";
   if (const FieldNode* n = node.Member("name")) {

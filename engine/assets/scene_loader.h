@@ -64,6 +64,9 @@ class SceneObject;
 class ComponentRegistry;
 class Assets;
 
+// The most objects one scene (or one template on its own) may build.
+inline constexpr size_t kMaxSceneObjects = 100000;
+
 struct SceneLoadReport {
   std::vector<AssetError> errors;
   size_t objects = 0;

@@ -8,7 +8,9 @@
 
 #include "engine/assets/assets.h"
 #include "engine/assets/scene_loader.h"
+#include "engine/audio/wav.h"
 #include "engine/engine.h"
+#include "engine/regular_file.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -25,11 +27,18 @@ std::string Count(size_t n, std::string_view noun) { return fmt::format("{} {}{}
 class Checker {
  public:
   Checker(const std::string& dir, const ComponentRegistry& registry, std::ostream& out)
-      : registry_(registry), out_(out), engine_(EngineConfig{}), assets_(Assets::Install(engine_, dir, registry)) {}
+      : registry_(registry),
+        out_(out),
+        dir_(dir),
+        engine_(EngineConfig{}),
+        assets_(Assets::Install(engine_, dir, registry)) {
+    assets_.RequireKnownSounds();
+  }
 
   int Run() {
     const std::vector<std::string> files = assets_.ListDocuments();
-    total_ = files.size();
+    const std::vector<std::string> sounds = ListSoundFiles();
+    total_ = files.size() + sounds.size();
     for (const auto& entry : registry_.dataFiles())
       if (std::find(files.begin(), files.end(), entry.path) == files.end()) ++total_;
     std::vector<std::string> sprites, designs, templates, scenes, data;
@@ -47,10 +56,20 @@ class Checker {
       }
     }
 
-    // Sprites first, as everything else refers to them.
+    if (scenes.empty() && designs.empty()) {
+      out_ << fmt::format("error: no assets found in {}\n", dir_);
+      return 1;
+    }
+
+    // Sprites and sounds first, as everything else refers to them.
     for (const std::string& f : sprites) Progress(f, "sprite library");
     assets_.LoadSprites(sink_);
     Flush();
+    for (const std::string& f : sounds) {
+      Progress(f, "sound");
+      CheckSound(f);
+      Flush();
+    }
 
     for (const std::string& f : designs) {
       Progress(f, "design records");
@@ -110,6 +129,43 @@ class Checker {
     out_ << fmt::format("[{}/{}] {} ({})\n", index_, total_, file, what);
   }
 
+  // What the audio layer would open: every file of sounds/ that looks like a
+  // clip, so that a clip in another format is named too.
+  std::vector<std::string> ListSoundFiles() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::path(dir_) / "sounds";
+    for (auto it = std::filesystem::directory_iterator(base, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+      const std::string ext = it->path().extension().string();
+      if (ext == ".wav" || ext == ".ogg" || ext == ".mp3" || ext == ".flac")
+        out.push_back("sounds/" + it->path().filename().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  // Decodes the clip as the game will, so that a broken file fails here
+  // rather than playing silence.
+  void CheckSound(const std::string& file) {
+    if (!EndsWith(file, ".wav")) {
+      sink_.Add({file, "", "expected a WAV clip (the game plays sounds/<name>.wav only), found another format"});
+      return;
+    }
+    std::vector<uint8_t> bytes;
+    WavData wav;
+    std::string problem;
+    if (!ReadRegularFile((std::filesystem::path(dir_) / file).string(), bytes, problem)) {
+      sink_.Add({file, "", fmt::format("expected a WAV clip, found a file that cannot be read ({})", problem)});
+    } else if (!ParseWav(bytes, wav, problem)) {
+      sink_.Add({file, "", fmt::format("expected an integer PCM WAV clip, found {}", problem)});
+    } else if (wav.samples.empty()) {
+      sink_.Add({file, "", "expected a WAV clip with sound, found no samples"});
+    } else {
+      ++soundCount_;
+    }
+  }
+
   void Flush() {
     for (; printed_ < errors_.size(); ++printed_) out_ << "  error: " << errors_[printed_].ToString() << "\n";
   }
@@ -125,13 +181,14 @@ class Checker {
     out_ << "Summary: " << Count(total_, "file") << ", " << Count(sceneCount_, "scene") << ", "
          << Count(templateCount_, "template") << ", " << Count(objects_, "object") << ", "
          << Count(components_, "component") << ", " << Count(references_, "reference") << ", " << Count(stages, "stage")
-         << ", " << Count(assets_.spriteCount(), "sprite")
+         << ", " << Count(assets_.spriteCount(), "sprite") << ", " << Count(soundCount_, "sound")
          << ", design records: " << (designs.empty() ? std::string("none") : designs) << "\n";
     out_ << (errors_.empty() ? std::string("No errors.") : Count(errors_.size(), "error") + ".") << "\n";
   }
 
   const ComponentRegistry& registry_;
   std::ostream& out_;
+  std::string dir_;
   Engine engine_;
   Assets& assets_;
   std::vector<AssetError> errors_;
@@ -144,6 +201,7 @@ class Checker {
   size_t objects_ = 0;
   size_t components_ = 0;
   size_t references_ = 0;
+  size_t soundCount_ = 0;
 };
 
 }  // namespace

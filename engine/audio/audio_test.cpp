@@ -3,6 +3,7 @@
 #include "engine/audio/audio.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -330,13 +331,14 @@ TEST_F(ClipFiles, BadClipsAreLoggedOnceAndPlayNothing) {
   Engine engine;
   Audio& audio = InstallAudio(engine, AudioBackendKind::Recording, {dir.string(), true});
   Write("broken", std::string("RIFF\x10\0\0\0WAVEjunk", 16));  // a chunk header cut short
+  // Opening a FIFO for reading would wait for a writer for ever.
+  ASSERT_EQ(mkfifo((dir / "sounds" / "pipe.wav").c_str(), 0644), 0);
   struct Case {
     const char* name;
     const char* logged;
   } cases[] = {
-      {"absent", "no sound \"absent\""},
-      {"broken", "cannot read sound \"broken\""},
-      {"../secret", "refused sound name \"../secret\""},
+      {"absent", "no sound \"absent\""},        {"broken", "cannot read sound \"broken\""},
+      {"pipe", "pipe.wav: not a regular file"}, {"../secret", "refused sound name \"../secret\""},
       {"", "refused sound name \"\""},
   };
   for (const Case& c : cases) {

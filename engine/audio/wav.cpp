@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/regular_file.h"
+
 namespace engine {
 namespace {
 
@@ -120,17 +122,7 @@ std::vector<uint8_t> EncodeWav(const WavData& wav) {
 }
 
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = std::strerror(errno);
-    return false;
-  }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "read error";
-    return false;
-  }
-  return true;
+  return ReadRegularFile(path, out, error);
 }
 
 bool WriteWavFile(const std::string& path, const WavData& wav, std::string& error) {

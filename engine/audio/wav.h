@@ -26,6 +26,8 @@ bool ParseWav(std::span<const uint8_t> bytes, WavData& out, std::string& error);
 // 16-bit PCM, canonical 44-byte header.
 std::vector<uint8_t> EncodeWav(const WavData& wav);
 
+// The whole file in one read; only a regular file is opened (see
+// engine/regular_file.h), so a FIFO named like a sound never blocks.
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error);
 bool WriteWavFile(const std::string& path, const WavData& wav, std::string& error);
 

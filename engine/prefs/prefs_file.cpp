@@ -152,8 +152,8 @@ namespace {
 // The WAL file is cut back to this size after each checkpoint, and the
 // automatic checkpoint runs well before it is reached (pages of 4 KiB), so
 // the journal stays small beside the database even on a nearly full disk.
-constexpr int kJournalSizeLimitBytes = 512 * 1024;
-constexpr int kAutoCheckpointPages = 64;
+constexpr int kJournalSizeLimitBytes = 1024 * 1024;
+constexpr int kAutoCheckpointPages = 128;
 
 // The one table we create, column by column as `PRAGMA table_info` reports
 // it: name, declared type, NOT NULL, primary key position.

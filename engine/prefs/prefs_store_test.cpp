@@ -781,7 +781,7 @@ TEST(PrefsStoreTest, TheJournalStaysUnderItsLimitThroughLongPlayAndIsEmptiedAtPa
     e.Tick(kDt);
     if (i % 100 == 0) largest = std::max(largest, fs::file_size(s.path() + "-wal"));
   }
-  EXPECT_LE(largest, 512u * 1024u);
+  EXPECT_LE(largest, 1024u * 1024u);
   script->frame = nullptr;  // the game stops writing while it is paused
   e.PushEvent({PlatformEvent::Kind::AppPause, {}, 0, true});
   e.Tick(kDt);

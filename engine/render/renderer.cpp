@@ -408,17 +408,15 @@ bool Renderer::ImageSource(const Sprite& sprite, DrawSource& out) {
   auto it = images_.find(sprite.image);
   if (it == images_.end()) {
     ImageEntry e;
-    SDL_Surface* loaded = IMG_Load(sprite.image.c_str());
+    std::string error;
+    ImageSurface loaded = DecodeImageFile(sprite.image, error);
     if (!loaded) {
-      Log::Errorf("[ Render ] cannot load image \"{}\" of sprite \"{}\": {}", sprite.image, sprite.name,
-                  IMG_GetError());
+      Log::Errorf("[ Render ] cannot load image \"{}\" of sprite \"{}\": {}", sprite.image, sprite.name, error);
     } else if (sdl_) {
-      e.texture = SDL_CreateTextureFromSurface(sdl_, loaded);
+      e.texture = SDL_CreateTextureFromSurface(sdl_, loaded.get());
       if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-      SDL_FreeSurface(loaded);
     } else {
-      e.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-      SDL_FreeSurface(loaded);
+      e.surface = SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0);
     }
     it = images_.emplace(sprite.image, e).first;
   }

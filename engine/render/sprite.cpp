@@ -3,8 +3,10 @@
 #include <SDL_image.h>
 #include <fmt/format.h>
 
+#include <cstring>
 #include <filesystem>
 
+#include "engine/regular_file.h"
 #include "engine/render/font.h"
 
 namespace engine {
@@ -70,15 +72,52 @@ void ResolveImagePath(Sprite& sprite, std::string_view folder) {
   sprite.image = (std::filesystem::path(folder) / p).lexically_normal().string();
 }
 
+void ImageSurfaceFree::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+
+namespace {
+// The PNG signature, then the IHDR chunk: its width and height, big-endian.
+bool ReadPngSize(const std::vector<uint8_t>& bytes, uint32_t& width, uint32_t& height) {
+  static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0 ||
+      std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+    return false;
+  auto be32 = [&](size_t at) {
+    return static_cast<uint32_t>(bytes[at]) << 24 | static_cast<uint32_t>(bytes[at + 1]) << 16 |
+           static_cast<uint32_t>(bytes[at + 2]) << 8 | static_cast<uint32_t>(bytes[at + 3]);
+  };
+  width = be32(16);
+  height = be32(20);
+  return true;
+}
+}  // namespace
+
+ImageSurface DecodeImageFile(const std::string& path, std::string& error) {
+  std::vector<uint8_t> bytes;
+  if (!ReadRegularFile(path, bytes, error)) return nullptr;
+  uint32_t width = 0, height = 0;
+  if (!ReadPngSize(bytes, width, height)) {
+    error = "not a PNG file";
+    return nullptr;
+  }
+  constexpr uint32_t kMax = static_cast<uint32_t>(kMaxImageSide);
+  if (width < 1 || height < 1 || width > kMax || height > kMax) {
+    error = fmt::format("{} x {} pixels is more than the {} x {} an image may have", width, height, kMax, kMax);
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  ImageSurface surface(rw ? IMG_Load_RW(rw, 1) : nullptr);
+  if (!surface) error = IMG_GetError();
+  return surface;
+}
+
 bool LoadImageSize(Sprite& sprite, bool sizeAuthored, std::string& error) {
-  SDL_Surface* surface = IMG_Load(sprite.image.c_str());
+  ImageSurface surface = DecodeImageFile(sprite.image, error);
   if (!surface) {
-    error = fmt::format("cannot read image \"{}\": {}", sprite.image, IMG_GetError());
+    error = fmt::format("cannot read image \"{}\": {}", sprite.image, error);
     return false;
   }
   sprite.imageWidth = surface->w;
   sprite.imageHeight = surface->h;
-  SDL_FreeSurface(surface);
   if (!sizeAuthored && sprite.pixelsPerUnit > 0)
     sprite.size = {sprite.imageWidth / sprite.pixelsPerUnit, sprite.imageHeight / sprite.pixelsPerUnit};
   return true;

@@ -56,6 +56,8 @@
 #include "engine/render/text_alignment.h"
 #include "engine/scene/fields.h"
 
+struct SDL_Surface;
+
 namespace engine {
 
 enum class ShapeKind { Rect, RoundedRect, Ellipse, Polygon, Polyline, Text };
@@ -131,10 +133,24 @@ std::vector<std::string> ValidateSprite(const Sprite& sprite);
 // is absolute.
 void ResolveImagePath(Sprite& sprite, std::string_view folder);
 
-// Reads the PNG header through SDL_image: fills imageWidth/imageHeight and,
+// Decodes the PNG (through SDL_image): fills imageWidth/imageHeight and,
 // when size is {0, 0} or unset by the author (pass sizeAuthored = false),
 // size = pixels / pixelsPerUnit. False with `error` set when unreadable.
 bool LoadImageSize(Sprite& sprite, bool sizeAuthored, std::string& error);
+
+// The largest image side decoded: a 20000 x 20000 PNG would cost 1.6 GB, so
+// the header is read first and such a file is refused before decoding.
+inline constexpr int kMaxImageSide = 4096;
+
+struct ImageSurfaceFree {
+  void operator()(SDL_Surface* surface) const;
+};
+using ImageSurface = std::unique_ptr<SDL_Surface, ImageSurfaceFree>;
+
+// Decodes a PNG file: only a regular file is opened (a FIFO never blocks),
+// its header must be a PNG's with both sides in 1..kMaxImageSide. Empty with
+// `error` set otherwise.
+ImageSurface DecodeImageFile(const std::string& path, std::string& error);
 
 // Convenience constructors for sprites built in code.
 std::shared_ptr<const Sprite> MakeRectSprite(std::string name, Vector2 size, Color color, Vector2 pivot = {0.5f, 0.5f});

@@ -10,8 +10,6 @@
 namespace engine {
 
 namespace {
-// Game code runs on the main thread; other threads only post to it.
-thread_local const Component* tCurrentCaller = nullptr;
 
 std::string WhatOf(std::exception_ptr e) {
   try {
@@ -29,15 +27,9 @@ CallerTag::CallerTag(const Component* component)
 
 const Component* CallerTag::get() const { return (component_ && !life_.expired()) ? component_ : nullptr; }
 
-CallerTag CurrentCaller() { return CallerTag(tCurrentCaller); }
+CallerTag CurrentCaller() { return CallerTag(detail::tCurrentCaller); }
 
 namespace detail {
-
-const Component* SwapCurrentCaller(const Component* component) noexcept {
-  const Component* previous = tCurrentCaller;
-  tCurrentCaller = component;
-  return previous;
-}
 
 void ReportGameCodeThrow(const Component* component, std::string_view call) noexcept {
   try {

@@ -40,7 +40,9 @@ class CallerTag {
 namespace detail {
 // Logs the exception being handled (call only inside a catch block).
 void ReportGameCodeThrow(const Component* component, std::string_view call) noexcept;
-const Component* SwapCurrentCaller(const Component* component) noexcept;
+// Game code runs on the main thread; other threads only post to it. Inline,
+// so that the frame loop reads it without a call.
+inline thread_local const Component* tCurrentCaller = nullptr;
 }  // namespace detail
 
 // The component whose game code is running now (nullptr outside game code).
@@ -49,7 +51,7 @@ CallerTag CurrentCaller();
 // Runs fn at the boundary. Returns false when it threw (already logged).
 template <class F>
 bool CallGameCode(const Component* component, std::string_view call, F&& fn) noexcept {
-  const Component* previous = detail::SwapCurrentCaller(component);
+  const Component* previous = std::exchange(detail::tCurrentCaller, component);
   bool ok = true;
   try {
     std::forward<F>(fn)();
@@ -57,7 +59,7 @@ bool CallGameCode(const Component* component, std::string_view call, F&& fn) noe
     detail::ReportGameCodeThrow(component, call);
     ok = false;
   }
-  detail::SwapCurrentCaller(previous);
+  detail::tCurrentCaller = previous;
   return ok;
 }
 
