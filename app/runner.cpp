@@ -106,6 +106,8 @@ engine::Scene* LoadGameScene(engine::Engine& engine, const engine::ComponentRegi
   engine::Scene* scene = engine::LoadSceneFile(engine, registry, kGameScene, &errors);
   for (const auto& e : errors) std::fprintf(stderr, "quorl: %s\n", e.c_str());
   if (!scene) std::fprintf(stderr, "quorl: cannot load %s/%s\n", plan.assetsDir.c_str(), kGameScene);
+  // The scene is built: its templates need not stay parsed.
+  if (auto* assets = engine.Get<engine::Assets>()) assets->ReleaseDocuments();
   return scene;
 }
 

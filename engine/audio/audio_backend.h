@@ -28,6 +28,13 @@ class AudioBackend {
   // needs none). False, with a reason, when it cannot.
   virtual bool Prepare(const WavData& wav, std::string_view name, std::shared_ptr<void>& playable,
                        std::string& error) = 0;
+  // The same for a clip streamed from its file as it sounds (the music);
+  // back ends that make no sound need nothing.
+  virtual bool PrepareStream(const std::string& /*path*/, std::string_view /*name*/, std::shared_ptr<void>& playable,
+                             std::string& /*error*/) {
+    playable = nullptr;
+    return true;
+  }
   virtual void Start(const VoiceStart& voice) = 0;
   // A main clip's loop flag changed while it sounds.
   virtual void SetLoop(VoiceId id, bool loop, double time) = 0;
