@@ -236,22 +236,25 @@ AudioClipRef Audio::Stream(std::string_view name) {
   // A clip made in code or already loaded whole is in memory anyway.
   if (auto it = clips_.find(key); it != clips_.end() && it->second) return it->second;
   if (auto it = streams_.find(key); it != streams_.end()) return it->second;
-  AudioClipRef clip;
-  if (CheckName(name)) {
-    const std::string path = PathOf(name);
-    WavStreamInfo info;
-    std::string error;
-    std::shared_ptr<void> playable;
-    if (!ReadWavStreamInfo(path, info, error)) {
-      Log::Warningf("[ Audio ] cannot stream sound \"{}\" at {}: {}", key, path, error);
-    } else if (!backend_->PrepareStream(path, key, playable, error)) {
-      Log::Warningf("[ Audio ] cannot play sound \"{}\" at {}: {}", key, path, error);
-    } else {
-      clip = std::make_shared<AudioClip>(key, info.lengthSeconds, std::move(playable), true);
-    }
-  }
+  AudioClipRef clip = CheckName(name) ? LoadFromHeader(key, /*streamed=*/true) : nullptr;
   streams_[key] = clip;  // a miss is remembered too, so it is logged once
   return clip;
+}
+
+AudioClipRef Audio::LoadFromHeader(const std::string& key, bool streamed) {
+  const std::string path = PathOf(key);
+  WavStreamInfo info;
+  std::string error;
+  std::shared_ptr<void> playable;
+  if (!ReadWavStreamInfo(path, info, error)) {
+    Log::Warningf("[ Audio ] cannot read sound \"{}\" at {}: {}", key, path, error);
+    return nullptr;
+  }
+  if (streamed && !backend_->PrepareStream(path, key, playable, error)) {
+    Log::Warningf("[ Audio ] cannot play sound \"{}\" at {}: {}", key, path, error);
+    return nullptr;
+  }
+  return std::make_shared<AudioClip>(key, info.lengthSeconds, std::move(playable), streamed);
 }
 
 AudioClipRef Audio::Stream(const SoundName& sound) { return sound.empty() ? nullptr : Stream(sound.name); }
@@ -260,7 +263,11 @@ AudioClipRef Audio::Clip(std::string_view name) {
   const std::string key(name);
   if (auto it = clips_.find(key); it != clips_.end()) return it->second;
   AudioClipRef clip;
-  if (CheckName(name)) {
+  if (!CheckName(name)) {
+    // refused, logged
+  } else if (!backend_->NeedsSamples()) {
+    clip = LoadFromHeader(key, /*streamed=*/false);  // only the timeline: the length is enough
+  } else {
     const std::string path = PathOf(name);
     std::vector<uint8_t> bytes;
     WavData wav;

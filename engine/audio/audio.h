@@ -201,6 +201,8 @@ class Audio final : public System {
   // Whether a name is fit to be a file name, logged when it is not.
   bool CheckName(std::string_view name) const;
   std::string PathOf(std::string_view name) const;
+  // A clip known by its file's header (null, logged, when unreadable).
+  AudioClipRef LoadFromHeader(const std::string& key, bool streamed);
 
   std::unordered_map<std::string, AudioClipRef> clips_;    // null: known to be missing
   std::unordered_map<std::string, AudioClipRef> streams_;  // the same, for streamed clips

@@ -35,6 +35,9 @@ class AudioBackend {
     playable = nullptr;
     return true;
   }
+  // False for a back end that makes no sound: clips are then known by their
+  // length alone, read from the file's header.
+  virtual bool NeedsSamples() const { return true; }
   virtual void Start(const VoiceStart& voice) = 0;
   // A main clip's loop flag changed while it sounds.
   virtual void SetLoop(VoiceId id, bool loop, double time) = 0;
@@ -53,6 +56,7 @@ class AudioBackend {
 // Plays nothing.
 class NullAudioBackend final : public AudioBackend {
  public:
+  bool NeedsSamples() const override { return false; }
   bool Prepare(const WavData&, std::string_view, std::shared_ptr<void>& playable, std::string&) override {
     playable = nullptr;
     return true;
