@@ -66,5 +66,24 @@ TEST(GameSceneTest, TheSwayingLineIsDrawnAsWideOnTheFifthAimAsOnTheFirst) {
   for (size_t i = 1; i < widths.size(); ++i) EXPECT_NEAR(widths[i], widths[0], 1) << "aim " << i + 1;
 }
 
+TEST(GameSceneTest, InTheBackgroundTheSwayingLineStandsAndGoesOnFromWhereItWas) {
+  GameSceneWorld g(engine::RenderBackend::None);
+  ASSERT_TRUE(g.StartPlaying());
+  g.world.Step(20);
+  const AimLine* line = g.scope()->HorizontalAim();
+  g.world.AppPause(true);
+  g.world.Step(1);  // the frame that hears it
+  const engine::Vector2 before = line->CurrentPosition();
+  const double gameTime = engine::Time::time();
+  g.world.Step(120);
+  EXPECT_EQ(line->CurrentPosition().y, before.y);
+  EXPECT_EQ(engine::Time::time(), gameTime);
+  EXPECT_TRUE(line->IsSwaying()) << "still aiming, only stopped";
+  g.world.AppPause(false);
+  g.world.Step(3);
+  EXPECT_NE(line->CurrentPosition().y, before.y);
+  EXPECT_LT(engine::Time::time() - gameTime, 0.1) << "a few frames on, not the two seconds spent away";
+}
+
 }  // namespace
 }  // namespace quorl::app
