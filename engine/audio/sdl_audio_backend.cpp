@@ -100,9 +100,13 @@ void SdlAudioBackend::StartMusic(const VoiceStart& start) {
     return;
   }
   musicOwner_ = start.id;
+  Track(start, kMusicChannel, music, repeat);
+}
+
+void SdlAudioBackend::Track(const VoiceStart& start, int channel, void* sound, bool repeat) {
   Voice v;
-  v.channel = kMusicChannel;
-  v.chunk = music;
+  v.channel = channel;
+  v.chunk = sound;
   v.length = start.clip->length();
   v.startTicks = SDL_GetTicks64();
   v.loopingInMixer = repeat;
@@ -148,13 +152,7 @@ void SdlAudioBackend::Start(const VoiceStart& start) {
     return;
   }
   owner_[static_cast<size_t>(ch)] = start.id;
-  Voice v;
-  v.channel = ch;
-  v.chunk = chunk;
-  v.length = start.clip->length();
-  v.startTicks = SDL_GetTicks64();
-  v.loopingInMixer = repeat;
-  voices_[start.id] = v;
+  Track(start, ch, chunk, repeat);
 }
 
 void SdlAudioBackend::SetLoop(VoiceId id, bool loop, double) {

@@ -54,6 +54,8 @@ class SdlAudioBackend final : public AudioBackend {
   };
   int FreeChannel();
   void StartMusic(const VoiceStart& voice);
+  // Keeps the voice that started on `channel` (or the stream).
+  void Track(const VoiceStart& start, int channel, void* sound, bool repeat);
   bool Owns(VoiceId id, const Voice& v) const;
 
   std::string driver_;
