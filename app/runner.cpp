@@ -28,6 +28,9 @@ constexpr int64_t kHeadlessFrames = 600;
 // How long the loop of an app in the background sleeps between looks at
 // the window's events.
 constexpr double kBackgroundWait = 0.25;
+// The shortest frame in a window: where the display does not pace the loop
+// (no vertical sync, as under a virtual X server) it still does not spin.
+constexpr double kShortestWindowFrame = 1.0 / 60.0;
 
 bool DisplayAvailable() {
   const char* x = std::getenv("DISPLAY");
@@ -131,7 +134,8 @@ void PlayFrames(engine::Engine& engine, engine::Renderer& renderer, const Option
     if (bot) bot->BeforeFrame();
     engine.Tick(dt);
     if (bot) bot->AfterFrame();
-    if (!plan.headless && options.fixedDt) engine::FrameClock::Sleep(plan.fixedDt - clock.SinceLap());
+    if (!plan.headless)
+      engine::FrameClock::Sleep((options.fixedDt ? plan.fixedDt : kShortestWindowFrame) - clock.SinceLap());
   }
 }
 
