@@ -1,7 +1,6 @@
-// The app's remote settings and frame pacing, kept apart from the run phases.
+// The app's remote settings, kept apart from the run phases.
 #pragma once
 
-#include <chrono>
 #include <string>
 
 namespace engine {
@@ -17,9 +16,5 @@ namespace quorl::app {
 // Without one nothing is fetched.
 void InstallRemoteSettings(engine::Engine& engine, const std::string& source, const std::string& dataDir,
                            double waitSeconds = 2.0);
-
-// Window runs: sleeps what is left of the frame at the frame rate the game
-// asked for (engine::Time::targetFrameRate; 0 runs unpaced).
-void PaceWindowFrame(std::chrono::steady_clock::time_point frameStart);
 
 }  // namespace quorl::app

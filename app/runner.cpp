@@ -1,6 +1,5 @@
 #include "app/runner.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/fields.h"
 #include "engine/time/clock.h"
+#include "engine/time/time.h"
 
 namespace quorl::app {
 
@@ -31,6 +31,9 @@ constexpr int64_t kHeadlessFrames = 600;
 // How long the loop of an app in the background sleeps between looks at
 // the window's events.
 constexpr double kBackgroundWait = 0.25;
+// The shortest frame in a window: where the display does not pace the loop
+// (no vertical sync, as under a virtual X server) it still does not spin.
+constexpr double kShortestWindowFrame = 1.0 / 60.0;
 
 bool DisplayAvailable() {
   const char* x = std::getenv("DISPLAY");
@@ -109,7 +112,17 @@ engine::Scene* LoadGameScene(engine::Engine& engine, const engine::ComponentRegi
   engine::Scene* scene = engine::LoadSceneFile(engine, registry, kGameScene, &errors);
   for (const auto& e : errors) std::fprintf(stderr, "quorl: %s\n", e.c_str());
   if (!scene) std::fprintf(stderr, "quorl: cannot load %s/%s\n", plan.assetsDir.c_str(), kGameScene);
+  // The scene is built: its templates need not stay parsed.
+  if (auto* assets = engine.Get<engine::Assets>()) assets->ReleaseDocuments();
   return scene;
+}
+
+// How long a window frame lasts: the fixed step when one is given, else the
+// frame rate the game asked for (engine::Time::targetFrameRate), else 60 fps.
+double WindowFrameSeconds(const Options& options, const RunPlan& plan) {
+  if (options.fixedDt) return plan.fixedDt;
+  const int rate = engine::Time::targetFrameRate();
+  return rate > 0 ? 1.0 / rate : kShortestWindowFrame;
 }
 
 // The frame loop. In a window real time drives the game (or the fixed step,
@@ -119,7 +132,6 @@ void PlayFrames(engine::Engine& engine, engine::Renderer& renderer, const Option
                 Autoplay* bot) {
   engine::FrameClock clock;
   for (int64_t frame = 0; (plan.frameLimit < 0 || frame < plan.frameLimit) && !engine.quitRequested(); ++frame) {
-    const auto frameStart = std::chrono::steady_clock::now();
     float dt = plan.fixedDt;
     if (!plan.headless) {
       if (engine.appPaused()) {
@@ -133,8 +145,7 @@ void PlayFrames(engine::Engine& engine, engine::Renderer& renderer, const Option
     if (bot) bot->BeforeFrame();
     engine.Tick(dt);
     if (bot) bot->AfterFrame();
-    if (!plan.headless && options.fixedDt) engine::FrameClock::Sleep(plan.fixedDt - clock.SinceLap());
-    if (!plan.headless && !options.fixedDt) PaceWindowFrame(frameStart);
+    if (!plan.headless) engine::FrameClock::Sleep(WindowFrameSeconds(options, plan) - clock.SinceLap());
   }
 }
 

@@ -27,7 +27,8 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# One run: prints "WALL_MS RSS_KB".
+# One run: prints "WALL_MS RSS_KB CPU_MS" (CPU: user + system, steadier than
+# the wall time on a busy machine).
 measure() {
   local data="$work/data-$RANDOM$RANDOM" start end
   # time -v reports wall time in hundredths; the clock around it is finer
@@ -41,7 +42,9 @@ measure() {
   rm -rf "$data"
   awk -F': ' -v ns=$((end - start)) '
     /Maximum resident set size/ { rss = $2 }
-    END { printf "%.1f %d\n", ns / 1e6, rss }' "$work/time.txt"
+    /User time \(seconds\)/ { cpu += $2 }
+    /System time \(seconds\)/ { cpu += $2 }
+    END { printf "%.1f %d %.0f\n", ns / 1e6, rss, cpu * 1000 }' "$work/time.txt"
 }
 
 # Median and range of one column of numbers.
@@ -59,8 +62,10 @@ bench() {
   for _ in $(seq "$runs"); do measure "$@" >>"$work/samples.txt"; done
   read -r wall_med wall_min wall_max < <(awk '{ print $1 }' "$work/samples.txt" | summarise)
   read -r rss_med rss_min rss_max < <(awk '{ print $2 / 1024 }' "$work/samples.txt" | summarise)
-  printf "%-10s wall %7.1f ms (%.1f .. %.1f)   peak %6.1f MB (%.1f .. %.1f)   %d runs\n" \
-    "$name" "$wall_med" "$wall_min" "$wall_max" "$rss_med" "$rss_min" "$rss_max" "$runs"
+  read -r cpu_med cpu_min cpu_max < <(awk '{ print $3 }' "$work/samples.txt" | summarise)
+  printf "%-10s wall %7.1f ms (%.1f .. %.1f)   peak %6.1f MB (%.1f .. %.1f)   cpu %5.0f ms (%.0f .. %.0f)   %d runs\n" \
+    "$name" "$wall_med" "$wall_min" "$wall_max" "$rss_med" "$rss_min" "$rss_max" "$cpu_med" "$cpu_min" "$cpu_max" \
+    "$runs"
   if [ "$name" = "one-frame" ]; then
     if awk -v m="$wall_med" -v g="$goal_wall_ms" 'BEGIN { exit !(m > g) }'; then
       echo "           goal missed: median wall above ${goal_wall_ms} ms"

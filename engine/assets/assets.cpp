@@ -50,6 +50,8 @@ Assets& Assets::Of(Engine& engine, const ComponentRegistry& registry) {
 
 // ---- documents ----
 
+void Assets::ReleaseDocuments() { documents_.clear(); }
+
 void Assets::AddSource(std::string path, std::string text) {
   documents_.erase(path);
   if (path.rfind("sprites/", 0) == 0) spritesLoaded_ = false;
@@ -148,7 +150,8 @@ Assets::DesignFile* Assets::LoadDesignFile(std::string_view file, ErrorSink& sin
   f.path = std::string(file);
   designs_.emplace(f.path, std::move(owned));
 
-  auto doc = Load(f.path + ".json", sink);
+  // Read once into records: the parsed document goes when this returns.
+  auto doc = Load(f.path + ".json", sink, /*cache=*/false);
   if (!doc) return nullptr;
   LoadContext ctx(*this, sink);
   const FieldNode& root = doc->root();
@@ -239,7 +242,8 @@ void Assets::LoadSprites(ErrorSink& sink) {
   // Where each library sprite was defined, for duplicate reports.
   std::map<std::string, std::string, std::less<>> where;
   for (const std::string& path : ListDocuments("sprites")) {
-    auto doc = Load(path, sink);
+    // Read once into sprites_: the parsed document goes as soon as it is read.
+    auto doc = Load(path, sink, /*cache=*/false);
     if (!doc) continue;
     LoadContext ctx(*this, sink);
     const FieldNode& root = doc->root();

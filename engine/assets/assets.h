@@ -65,6 +65,11 @@ class Assets final : public System {
   // only (later calls return null quietly).
   std::shared_ptr<const Document> Load(std::string_view path, ErrorSink& sink, bool cache = true);
   bool Exists(std::string_view path) const;
+  // Drops every cached document (a scene's templates once it is loaded);
+  // a later Load reads the file again. Sprite libraries and design files
+  // are never cached: they are read once into sprites and records.
+  void ReleaseDocuments();
+  size_t cachedDocumentCount() const { return documents_.size(); }
   // "stages/thief1" -> templates/stages/thief1.json. Names are relative paths
   // without "..".
   static bool IsSafeName(std::string_view name);

@@ -87,6 +87,29 @@ TEST_F(AssetsTest, RecordsAreFoundByIdOrPositionAcrossFiles) {
   EXPECT_EQ(guns[1]->capacity, 15);
 }
 
+TEST_F(AssetsTest, SpriteLibrariesAndDesignFilesAreNotKeptParsedOnceRead) {
+  Assets& assets = Assets::Install(engine, "", registry);
+  assets.AddSource("design/levels.json", R"({"type": "Level", "records": [{"id": 1}]})");
+  assets.AddSource("sprites/ui.json", R"({"sprites": [{"name": "dot", "size": [1, 1],
+    "shapes": [{"type": "ellipse", "size": [1, 1], "color": "#FFFFFF"}]}]})");
+  assets.AddSource("data/settings.json", R"({"volume": 1})");
+  ASSERT_NE(assets.Record<Level>("asset:design/levels#1"), nullptr);
+  ASSERT_NE(assets.FindSprite("dot"), nullptr);
+  EXPECT_EQ(assets.cachedDocumentCount(), 0u);
+  // Other documents stay cached until released, then are read afresh.
+  ErrorSink sink(nullptr);
+  auto first = assets.Load("data/settings.json", sink);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(assets.Load("data/settings.json", sink), first);
+  EXPECT_EQ(assets.cachedDocumentCount(), 1u);
+  assets.ReleaseDocuments();
+  EXPECT_EQ(assets.cachedDocumentCount(), 0u);
+  auto again = assets.Load("data/settings.json", sink);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, first);
+  EXPECT_EQ(assets.Record<Level>("asset:design/levels#1")->id, 1) << "the records outlive their document";
+}
+
 TEST_F(AssetsTest, BrokenDesignFilesReportEveryProblem) {
   struct Case {
     const char* name;

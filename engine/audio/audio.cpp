@@ -7,6 +7,7 @@
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/audio/wav.h"
+#include "engine/audio/wav_stream.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -208,6 +209,7 @@ Audio::~Audio() {
   for (auto& c : channels_) c->Stop();
   channels_.clear();
   clips_.clear();
+  streams_.clear();
 }
 
 Audio& Audio::Current() {
@@ -219,14 +221,54 @@ Audio& Audio::Current() {
 
 double Audio::Now() const { return engine_.timeState().realtimeSinceStartup; }
 
+bool Audio::CheckName(std::string_view name) const {
+  if (IsSafeName(name)) return true;
+  Log::Warningf("[ Audio ] refused sound name \"{}\": letters, digits, '_' and '-' only", name);
+  return false;
+}
+
+std::string Audio::PathOf(std::string_view name) const {
+  return options_.assetsDir + "/sounds/" + std::string(name) + ".wav";
+}
+
+AudioClipRef Audio::Stream(std::string_view name) {
+  const std::string key(name);
+  // A clip made in code or already loaded whole is in memory anyway.
+  if (auto it = clips_.find(key); it != clips_.end() && it->second) return it->second;
+  if (auto it = streams_.find(key); it != streams_.end()) return it->second;
+  AudioClipRef clip = CheckName(name) ? LoadFromHeader(key, /*streamed=*/true) : nullptr;
+  streams_[key] = clip;  // a miss is remembered too, so it is logged once
+  return clip;
+}
+
+AudioClipRef Audio::LoadFromHeader(const std::string& key, bool streamed) {
+  const std::string path = PathOf(key);
+  WavStreamInfo info;
+  std::string error;
+  std::shared_ptr<void> playable;
+  if (!ReadWavStreamInfo(path, info, error)) {
+    Log::Warningf("[ Audio ] cannot read sound \"{}\" at {}: {}", key, path, error);
+    return nullptr;
+  }
+  if (streamed && !backend_->PrepareStream(path, key, playable, error)) {
+    Log::Warningf("[ Audio ] cannot play sound \"{}\" at {}: {}", key, path, error);
+    return nullptr;
+  }
+  return std::make_shared<AudioClip>(key, info.lengthSeconds, std::move(playable), streamed);
+}
+
+AudioClipRef Audio::Stream(const SoundName& sound) { return sound.empty() ? nullptr : Stream(sound.name); }
+
 AudioClipRef Audio::Clip(std::string_view name) {
   const std::string key(name);
   if (auto it = clips_.find(key); it != clips_.end()) return it->second;
   AudioClipRef clip;
-  if (!IsSafeName(name)) {
-    Log::Warningf("[ Audio ] refused sound name \"{}\": letters, digits, '_' and '-' only", name);
+  if (!CheckName(name)) {
+    // refused, logged
+  } else if (!backend_->NeedsSamples()) {
+    clip = LoadFromHeader(key, /*streamed=*/false);  // only the timeline: the length is enough
   } else {
-    const std::string path = options_.assetsDir + "/sounds/" + key + ".wav";
+    const std::string path = PathOf(name);
     std::vector<uint8_t> bytes;
     WavData wav;
     std::string error;

@@ -37,11 +37,13 @@ struct WavData;
 // A loaded sound, shared and immutable.
 class AudioClip {
  public:
-  AudioClip(std::string name, double length, std::shared_ptr<void> playable)
-      : name_(std::move(name)), length_(length), playable_(std::move(playable)) {}
+  AudioClip(std::string name, double length, std::shared_ptr<void> playable, bool streamed = false)
+      : name_(std::move(name)), length_(length), playable_(std::move(playable)), streamed_(streamed) {}
   const std::string& name() const { return name_; }
   // Seconds.
   double length() const { return length_; }
+  // Played from its file as it sounds, never held in memory (Audio::Stream).
+  bool streamed() const { return streamed_; }
   // The back end's own form of the samples (null for back ends that need none).
   void* playable() const { return playable_.get(); }
 
@@ -49,6 +51,7 @@ class AudioClip {
   std::string name_;
   double length_;
   std::shared_ptr<void> playable_;
+  bool streamed_ = false;
 };
 
 using AudioClipRef = std::shared_ptr<const AudioClip>;
@@ -159,6 +162,13 @@ class Audio final : public System {
   AudioClipRef Clip(std::string_view name);
   // An authored sound field; an empty one is no clip, without a log line.
   AudioClipRef Clip(const SoundName& sound);
+  // The same file as a streamed clip: only its header is read now, and the
+  // back end plays it from the file (a few kilobytes instead of the whole
+  // decoded piece). For long sounds on the main clip of a channel - the
+  // music; one streamed clip sounds at a time. A clip of that name already
+  // in memory (AddClip, Clip) is returned instead.
+  AudioClipRef Stream(std::string_view name);
+  AudioClipRef Stream(const SoundName& sound);
   // Registers a clip made in memory (tests, sounds rendered at start-up),
   // replacing any clip of that name.
   AudioClipRef AddClip(std::string name, const WavData& wav);
@@ -188,7 +198,14 @@ class Audio final : public System {
   AudioBackendKind kind_;
   AudioOptions options_;
   std::vector<std::unique_ptr<AudioChannel>> channels_;
-  std::unordered_map<std::string, AudioClipRef> clips_;  // null: known to be missing
+  // Whether a name is fit to be a file name, logged when it is not.
+  bool CheckName(std::string_view name) const;
+  std::string PathOf(std::string_view name) const;
+  // A clip known by its file's header (null, logged, when unreadable).
+  AudioClipRef LoadFromHeader(const std::string& key, bool streamed);
+
+  std::unordered_map<std::string, AudioClipRef> clips_;    // null: known to be missing
+  std::unordered_map<std::string, AudioClipRef> streams_;  // the same, for streamed clips
   VoiceId lastVoice_ = 0;
 };
 

@@ -28,6 +28,16 @@ class AudioBackend {
   // needs none). False, with a reason, when it cannot.
   virtual bool Prepare(const WavData& wav, std::string_view name, std::shared_ptr<void>& playable,
                        std::string& error) = 0;
+  // The same for a clip streamed from its file as it sounds (the music);
+  // back ends that make no sound need nothing.
+  virtual bool PrepareStream(const std::string& /*path*/, std::string_view /*name*/, std::shared_ptr<void>& playable,
+                             std::string& /*error*/) {
+    playable = nullptr;
+    return true;
+  }
+  // False for a back end that makes no sound: clips are then known by their
+  // length alone, read from the file's header.
+  virtual bool NeedsSamples() const { return true; }
   virtual void Start(const VoiceStart& voice) = 0;
   // A main clip's loop flag changed while it sounds.
   virtual void SetLoop(VoiceId id, bool loop, double time) = 0;
@@ -46,6 +56,7 @@ class AudioBackend {
 // Plays nothing.
 class NullAudioBackend final : public AudioBackend {
  public:
+  bool NeedsSamples() const override { return false; }
   bool Prepare(const WavData&, std::string_view, std::shared_ptr<void>& playable, std::string&) override {
     playable = nullptr;
     return true;

@@ -15,7 +15,8 @@ void AudioSource::onEnable() {
   AudioChannel& ch = audio.Channel(channelName);
   ch.SetVolume(volume);
   ch.SetLoop(loop);
-  ch.SetClip(audio.Clip(clip));
+  // The music is long: it is streamed from its file, not held decoded.
+  ch.SetClip(channelName == "music" ? audio.Stream(clip) : audio.Clip(clip));
   ch.Play();
 }
 

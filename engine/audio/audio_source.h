@@ -5,7 +5,8 @@
 //
 // With playOnEnable the channel takes the clip, loop flag and volume and
 // starts playing when the object becomes active, and stops when it is
-// deactivated. Game code reaches the channel through channel().
+// deactivated. On the "music" channel the clip is streamed from its file
+// (Audio::Stream). Game code reaches the channel through channel().
 #pragma once
 
 #include <string>

@@ -381,6 +381,25 @@ TEST(AudioInstall, CurrentGivesASilentAudioWhenNoneIsInstalled) {
   EXPECT_EQ(audio.effects().oneShotCount(), 0);
 }
 
+TEST(AudioInstall, WithoutSoundClipsAreKnownByTheLengthInTheirHeader) {
+  // A back end that makes no sound needs no samples: the same timeline,
+  // the same lengths, from a few bytes of each file.
+  Engine silent;
+  Audio& none = InstallAudio(silent, AudioBackendKind::None, {QUORL_SOURCE_DIR "/assets", true});
+  Engine recorded;
+  Audio& recording = InstallAudio(recorded, AudioBackendKind::Recording, {QUORL_SOURCE_DIR "/assets", true});
+  for (const char* name : {"click", "shoot", "bgm"}) {
+    SCOPED_TRACE(name);
+    const AudioClipRef a = none.Clip(name);
+    const AudioClipRef b = recording.Clip(name);
+    ASSERT_TRUE(a && b);
+    EXPECT_NEAR(a->length(), b->length(), 1e-9);
+    EXPECT_FALSE(a->streamed());
+    EXPECT_EQ(a->playable(), nullptr);
+  }
+  EXPECT_EQ(none.Clip("no_such_sound"), nullptr);
+}
+
 TEST(AudioInstall, InstallingTwiceKeepsTheFirst) {
   Engine engine;
   Audio& first = InstallAudio(engine, AudioBackendKind::Recording);

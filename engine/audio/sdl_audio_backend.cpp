@@ -56,6 +56,7 @@ SdlAudioBackend::SdlAudioBackend(std::string driver, int bufferFrames, int sampl
       owner_(kFirstChannels, 0) {}
 
 SdlAudioBackend::~SdlAudioBackend() {
+  Mix_HaltMusic();
   Mix_HaltChannel(-1);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -77,6 +78,41 @@ bool SdlAudioBackend::Prepare(const WavData& wav, std::string_view, std::shared_
   return true;
 }
 
+bool SdlAudioBackend::PrepareStream(const std::string& path, std::string_view, std::shared_ptr<void>& playable,
+                                    std::string& error) {
+  Mix_Music* music = Mix_LoadMUS(path.c_str());
+  if (!music) {
+    error = Mix_GetError();
+    return false;
+  }
+  playable = std::shared_ptr<void>(music, [](void* p) { Mix_FreeMusic(static_cast<Mix_Music*>(p)); });
+  return true;
+}
+
+bool SdlAudioBackend::MusicPlaying() const { return musicOwner_ != 0 && Mix_PlayingMusic(); }
+
+void SdlAudioBackend::StartMusic(const VoiceStart& start) {
+  auto* music = static_cast<Mix_Music*>(start.clip->playable());
+  const bool repeat = !start.oneShot && start.loop;
+  Mix_VolumeMusic(ToMixVolume(start.gain));
+  if (Mix_PlayMusic(music, repeat ? -1 : 0) < 0) {
+    Log::Warningf("[ Audio ] cannot play \"{}\": {}", start.clip->name(), Mix_GetError());
+    return;
+  }
+  musicOwner_ = start.id;
+  Track(start, kMusicChannel, music, repeat);
+}
+
+void SdlAudioBackend::Track(const VoiceStart& start, int channel, void* sound, bool repeat) {
+  Voice v;
+  v.channel = channel;
+  v.chunk = sound;
+  v.length = start.clip->length();
+  v.startTicks = SDL_GetTicks64();
+  v.loopingInMixer = repeat;
+  voices_[start.id] = v;
+}
+
 int SdlAudioBackend::FreeChannel() {
   for (size_t i = 0; i < owner_.size(); ++i) {
     const int ch = static_cast<int>(i);
@@ -92,13 +128,18 @@ int SdlAudioBackend::FreeChannel() {
 }
 
 bool SdlAudioBackend::Owns(VoiceId id, const Voice& v) const {
+  if (v.channel == kMusicChannel) return musicOwner_ == id;
   return v.channel >= 0 && static_cast<size_t>(v.channel) < owner_.size() &&
          owner_[static_cast<size_t>(v.channel)] == id;
 }
 
 void SdlAudioBackend::Start(const VoiceStart& start) {
-  auto* chunk = static_cast<Mix_Chunk*>(start.clip ? start.clip->playable() : nullptr);
-  if (!chunk) return;
+  if (!start.clip || !start.clip->playable()) return;
+  if (start.clip->streamed()) {
+    StartMusic(start);
+    return;
+  }
+  auto* chunk = static_cast<Mix_Chunk*>(start.clip->playable());
   const int ch = FreeChannel();
   if (ch < 0) {
     Log::Warningf("[ Audio ] every mixer channel is busy; \"{}\" is not heard", start.clip->name());
@@ -111,13 +152,7 @@ void SdlAudioBackend::Start(const VoiceStart& start) {
     return;
   }
   owner_[static_cast<size_t>(ch)] = start.id;
-  Voice v;
-  v.channel = ch;
-  v.chunk = chunk;
-  v.length = start.clip->length();
-  v.startTicks = SDL_GetTicks64();
-  v.loopingInMixer = repeat;
-  voices_[start.id] = v;
+  Track(start, ch, chunk, repeat);
 }
 
 void SdlAudioBackend::SetLoop(VoiceId id, bool loop, double) {
@@ -125,6 +160,13 @@ void SdlAudioBackend::SetLoop(VoiceId id, bool loop, double) {
   if (it == voices_.end()) return;
   Voice& v = it->second;
   if (!Owns(id, v)) return;
+  if (v.channel == kMusicChannel) {
+    // The mixer's music cannot be told to stop after this pass: a looping
+    // stream is halted when the timeline ends it (Ended), and a stream that
+    // was to play once is restarted as it ends (Update).
+    v.wantsLoop = loop && !v.loopingInMixer;
+    return;
+  }
   if (loop) {
     if (v.loopingInMixer) {
       Mix_ExpireChannel(v.channel, -1);  // a pass that was to be the last is not any more
@@ -145,15 +187,25 @@ void SdlAudioBackend::SetLoop(VoiceId id, bool loop, double) {
 
 void SdlAudioBackend::SetGain(VoiceId id, float gain) {
   auto it = voices_.find(id);
-  if (it != voices_.end() && Owns(id, it->second)) Mix_Volume(it->second.channel, ToMixVolume(gain));
+  if (it == voices_.end() || !Owns(id, it->second)) return;
+  if (it->second.channel == kMusicChannel) {
+    Mix_VolumeMusic(ToMixVolume(gain));
+  } else {
+    Mix_Volume(it->second.channel, ToMixVolume(gain));
+  }
 }
 
 void SdlAudioBackend::Stop(VoiceId id, double) {
   auto it = voices_.find(id);
   if (it == voices_.end()) return;
   if (Owns(id, it->second)) {
-    Mix_HaltChannel(it->second.channel);
-    owner_[static_cast<size_t>(it->second.channel)] = 0;
+    if (it->second.channel == kMusicChannel) {
+      Mix_HaltMusic();
+      musicOwner_ = 0;
+    } else {
+      Mix_HaltChannel(it->second.channel);
+      owner_[static_cast<size_t>(it->second.channel)] = 0;
+    }
   }
   voices_.erase(it);
 }
@@ -161,7 +213,14 @@ void SdlAudioBackend::Stop(VoiceId id, double) {
 void SdlAudioBackend::Ended(VoiceId id, double) {
   auto it = voices_.find(id);
   if (it == voices_.end()) return;
-  if (Owns(id, it->second)) owner_[static_cast<size_t>(it->second.channel)] = 0;
+  if (Owns(id, it->second)) {
+    if (it->second.channel == kMusicChannel) {
+      Mix_HaltMusic();  // a looping stream whose loop was turned off
+      musicOwner_ = 0;
+    } else {
+      owner_[static_cast<size_t>(it->second.channel)] = 0;
+    }
+  }
   voices_.erase(it);
 }
 
@@ -169,8 +228,14 @@ void SdlAudioBackend::Update(double) {
   // Loops switched on after a start that did not repeat: go on repeating
   // from where the mixer finished (a gap of at most a frame).
   for (auto& [id, v] : voices_) {
-    if (!v.wantsLoop || !Owns(id, v) || Mix_Playing(v.channel)) continue;
-    Mix_PlayChannel(v.channel, static_cast<Mix_Chunk*>(v.chunk), -1);
+    if (!v.wantsLoop || !Owns(id, v)) continue;
+    if (v.channel == kMusicChannel) {
+      if (Mix_PlayingMusic()) continue;
+      Mix_PlayMusic(static_cast<Mix_Music*>(v.chunk), -1);
+    } else {
+      if (Mix_Playing(v.channel)) continue;
+      Mix_PlayChannel(v.channel, static_cast<Mix_Chunk*>(v.chunk), -1);
+    }
     v.startTicks = SDL_GetTicks64();
     v.loopingInMixer = true;
     v.wantsLoop = false;
@@ -180,8 +245,10 @@ void SdlAudioBackend::Update(double) {
 void SdlAudioBackend::Pause(bool paused) {
   if (paused) {
     Mix_Pause(-1);
+    Mix_PauseMusic();
   } else {
     Mix_Resume(-1);
+    Mix_ResumeMusic();
   }
 }
 

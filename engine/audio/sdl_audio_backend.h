@@ -25,6 +25,11 @@ class SdlAudioBackend final : public AudioBackend {
   int MixerVoicesPlaying() const;
 
   bool Prepare(const WavData& wav, std::string_view name, std::shared_ptr<void>& playable, std::string& error) override;
+  // Mix_LoadMUS: the mixer's music reads the file as it plays.
+  bool PrepareStream(const std::string& path, std::string_view name, std::shared_ptr<void>& playable,
+                     std::string& error) override;
+  // The streamed voice sounding, if any.
+  bool MusicPlaying() const;
   void Start(const VoiceStart& voice) override;
   void SetLoop(VoiceId id, bool loop, double time) override;
   void SetGain(VoiceId id, float gain) override;
@@ -36,21 +41,28 @@ class SdlAudioBackend final : public AudioBackend {
  private:
   SdlAudioBackend(std::string driver, int bufferFrames, int sampleRate);
 
+  // The channel of the one streamed voice (the mixer's music).
+  static constexpr int kMusicChannel = -2;
+
   struct Voice {
-    int channel = -1;
-    void* chunk = nullptr;  // Mix_Chunk, owned by its clip
+    int channel = -1;       // or kMusicChannel
+    void* chunk = nullptr;  // Mix_Chunk (Mix_Music for the stream), owned by its clip
     double length = 0;
     uint64_t startTicks = 0;      // SDL_GetTicks64 at the start
     bool loopingInMixer = false;  // started to repeat endlessly
     bool wantsLoop = false;       // loop turned on after a start that did not repeat
   };
   int FreeChannel();
+  void StartMusic(const VoiceStart& voice);
+  // Keeps the voice that started on `channel` (or the stream).
+  void Track(const VoiceStart& start, int channel, void* sound, bool repeat);
   bool Owns(VoiceId id, const Voice& v) const;
 
   std::string driver_;
   int bufferMs_;
   std::unordered_map<VoiceId, Voice> voices_;
   std::vector<VoiceId> owner_;  // per mixer channel: the voice last started there
+  VoiceId musicOwner_ = 0;      // the streamed voice last started
 };
 
 }  // namespace engine

@@ -70,5 +70,22 @@ TEST_F(SdlAudio, ALoopTurnedOffStopsInTheMixerAndMuteKeepsItPlaying) {
   EXPECT_TRUE(NoAudioErrors());
 }
 
+TEST_F(SdlAudio, TheMusicStreamsFromItsFileAndStopsWhenTheChannelDoes) {
+  const AudioClipRef bgm = audio.Stream("bgm");
+  ASSERT_NE(bgm, nullptr);
+  EXPECT_TRUE(bgm->streamed());
+  EXPECT_NEAR(bgm->length(), audio.Clip("bgm")->length(), 1e-6) << "the header's length is the samples' length";
+  AudioChannel& music = audio.music();
+  music.SetLoop(true);
+  music.SetClip(bgm);
+  music.Play();
+  EXPECT_TRUE(sdl->MusicPlaying());
+  EXPECT_EQ(sdl->MixerVoicesPlaying(), 0) << "no mixer channel holds the stream";
+  engine.Tick(0.01f);
+  music.Stop();
+  EXPECT_FALSE(sdl->MusicPlaying());
+  EXPECT_TRUE(NoAudioErrors());
+}
+
 }  // namespace
 }  // namespace engine

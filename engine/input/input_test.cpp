@@ -205,6 +205,8 @@ TEST_F(InputTest, FingerCarriesWhereItStartedAndHowLongItWasDown) {
   EXPECT_NEAR(ups[0].age(), 0.2f, 1e-5f);
   EXPECT_TRUE(ups[0].isTap());
   EXPECT_EQ(ups[0].frame(), 4);
+  EXPECT_EQ(ups[0].startFrame(), 2);
+  EXPECT_EQ(ups[0].shownFrame(), 1) << "the picture on screen while frame 2 was being made";
 }
 
 // ---- back key, app pause, quit -----------------------------------------------------------

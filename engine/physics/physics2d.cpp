@@ -153,6 +153,16 @@ std::vector<Vector2> EllipseOctagon(const Affine2& m, Vector2 center, float radi
 
 // ---------------------------------------------------------------------------
 
+namespace {
+// A collider a query touches, before the hits are sorted.
+struct CastCandidate {
+  ColliderRecord* record;
+  float distance;   // along the cast
+  float centreGap;  // centre of the circle to the collider's surface, 0 inside
+  Vector2 point, normal, centroid;
+};
+}  // namespace
+
 struct Physics2D::Impl final : public b2ContactFilter {
   Impl() : world(b2Vec2(0.0f, -9.81f)) { world.SetContactFilter(this); }
 
@@ -164,12 +174,7 @@ struct Physics2D::Impl final : public b2ContactFilter {
     return ((ignore[ra->layer] >> rb->layer) & 1u) == 0;
   }
 
-  struct Candidate {
-    ColliderRecord* record;
-    float distance;   // along the cast
-    float centreGap;  // centre of the circle to the collider's surface, 0 inside
-    Vector2 point, normal, centroid;
-  };
+  using Candidate = CastCandidate;
 
   // What each collider's shapes were built for, kept apart from the records
   // so the per-query scan for moved transforms reads one small array.
@@ -401,80 +406,95 @@ void Physics2D::Sync(bool forStep) {
   }
 }
 
+// One collider brought up to date with its object, in four phases: the
+// layer it filters contacts by, the body that carries it, where that body
+// is, and the fixtures in the body's frame.
 void Physics2D::SyncCollider(size_t index, bool forStep) {
   Impl& im = *impl_;
   ColliderRecord& r = *im.colliders[index];
   Impl::Watch& watch = im.watch[index];
-  Collider2D* collider = r.collider;
-  SceneObject* object = collider->sceneObject();
-  if (forStep) {
-    const int layer = object->layer();
-    if (layer != r.layer) {
-      r.layer = layer;
-      for (b2Fixture* f : r.fixtures) f->Refilter();
-    }
-  }
+  SceneObject* object = r.collider->sceneObject();
+  if (forStep) RefilterIfLayerChanged(r, object->layer());
   const Transform& t = object->transform();
   const uint64_t version = t.version();
   if (version == watch.version && !r.geometryDirty && !r.attachDirty) return;
-
-  if (version != watch.version || r.attachDirty) {
-    // The nearest registered rigid body at or above the object carries it.
-    BodyRecord* carrier = nullptr;
-    for (SceneObject* o = object; o && !carrier; o = o->parent()) {
-      if (auto* rb = o->GetComponent<Rigidbody2D>(); rb && rb->world_ == this) carrier = rb->record_;
-    }
-    if (carrier != r.attached) {
-      BodyRecord* previous = r.attached;
-      DestroyFixtures(r, im.fixtureCount);
-      Detach(r);
-      if (previous) previous->rigidbody->ApplyMassSettings();
-      if (carrier) {
-        if (r.ownBody) {
-          im.world.DestroyBody(r.ownBody);
-          r.ownBody = nullptr;
-        }
-        r.attached = carrier;
-        carrier->colliders.push_back(&r);
-      }
-      r.geometryDirty = true;
-    }
-    r.attachDirty = false;
-  }
-
+  if (version != watch.version || r.attachDirty) ReattachToNearestBody(r, object);
   watch.version = version;
-  const Affine2 world = Affine2::FromWorld(t.localToWorldMatrix());
+  Affine2 toBody;
+  if (!PlaceBody(r, Affine2::FromWorld(t.localToWorldMatrix()), toBody)) return;
+  if (!r.geometryDirty && toBody.NearlyEquals(r.toBody)) return;
+  RebuildFixtures(r, toBody);
+}
+
+void Physics2D::RefilterIfLayerChanged(ColliderRecord& r, int layer) {
+  if (layer == r.layer) return;
+  r.layer = layer;
+  for (b2Fixture* f : r.fixtures) f->Refilter();
+}
+
+void Physics2D::ReattachToNearestBody(ColliderRecord& r, SceneObject* object) {
+  Impl& im = *impl_;
+  // The nearest registered rigid body at or above the object carries it.
+  BodyRecord* carrier = nullptr;
+  for (SceneObject* o = object; o && !carrier; o = o->parent()) {
+    if (auto* rb = o->GetComponent<Rigidbody2D>(); rb && rb->world_ == this) carrier = rb->record_;
+  }
+  if (carrier != r.attached) {
+    BodyRecord* previous = r.attached;
+    DestroyFixtures(r, im.fixtureCount);
+    Detach(r);
+    if (previous) previous->rigidbody->ApplyMassSettings();
+    if (carrier) {
+      if (r.ownBody) {
+        im.world.DestroyBody(r.ownBody);
+        r.ownBody = nullptr;
+      }
+      r.attached = carrier;
+      carrier->colliders.push_back(&r);
+    }
+    r.geometryDirty = true;
+  }
+  r.attachDirty = false;
+}
+
+bool Physics2D::PlaceBody(ColliderRecord& r, const Affine2& world, Affine2& toBody) {
+  Impl& im = *impl_;
   if (!world.IsFinite()) {
     DestroyFixtures(r, im.fixtureCount);
     r.geometryDirty = true;  // try again once the transform is sane
     im.anyFlagged = true;
-    return;
+    return false;
   }
-  Affine2 toBody;
   if (r.attached) {
     const b2Transform& xf = r.attached->body->GetTransform();
     toBody = Affine2::RigidInverse(FromB2(xf.p), xf.q.GetAngle()) * world;
-  } else {
-    const Pose pose = physics_detail::PoseOf(world);
-    if (!r.ownBody) {
-      b2BodyDef def;
-      def.type = b2_staticBody;
-      def.position = ToB2(pose.position);
-      def.angle = pose.angle;
-      r.ownBody = im.world.CreateBody(&def);
-      r.geometryDirty = true;
-    } else {
-      const b2Vec2 p = r.ownBody->GetPosition();
-      if (p.x != pose.position.x || p.y != pose.position.y || r.ownBody->GetAngle() != pose.angle) {
-        r.ownBody->SetTransform(ToB2(pose.position), pose.angle);
-        // Bodies resting on a moved static shape should notice it.
-        for (b2ContactEdge* ce = r.ownBody->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
-      }
-    }
-    toBody = Affine2::RigidInverse(pose.position, pose.angle) * world;
+    return true;
   }
-  if (!r.geometryDirty && toBody.NearlyEquals(r.toBody)) return;
+  // A collider without a rigid body has a static body of its own, placed
+  // where its object is.
+  const Pose pose = physics_detail::PoseOf(world);
+  if (!r.ownBody) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = ToB2(pose.position);
+    def.angle = pose.angle;
+    r.ownBody = im.world.CreateBody(&def);
+    r.geometryDirty = true;
+  } else {
+    const b2Vec2 p = r.ownBody->GetPosition();
+    if (p.x != pose.position.x || p.y != pose.position.y || r.ownBody->GetAngle() != pose.angle) {
+      r.ownBody->SetTransform(ToB2(pose.position), pose.angle);
+      // Bodies resting on a moved static shape should notice it.
+      for (b2ContactEdge* ce = r.ownBody->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
+    }
+  }
+  toBody = Affine2::RigidInverse(pose.position, pose.angle) * world;
+  return true;
+}
 
+void Physics2D::RebuildFixtures(ColliderRecord& r, const Affine2& toBody) {
+  Impl& im = *impl_;
+  Collider2D* collider = r.collider;
   // Rebuild the shapes in the body's frame.
   DestroyFixtures(r, im.fixtureCount);
   r.toBody = toBody;
@@ -605,6 +625,77 @@ bool LayerSelected(int layerMask, int layer) { return ((static_cast<uint32_t>(la
 
 }  // namespace
 
+namespace {
+
+// Conservative advancement: the exact gap between the moving centre and the
+// shape's core geometry (no Box2D skin), less the radii, is a step that can
+// never pass the first contact. True, with the contact, when the swept circle
+// touches the fixture within `sweep`.
+bool SweepCircle(const b2Fixture& f, Vector2 origin, Vector2 dir, float radius, float sweep, CastCandidate& c) {
+  const b2Vec2 zero(0.0f, 0.0f);
+  const b2Shape* shape = f.GetShape();
+  const float shapeRadius = shape->GetType() == b2Shape::e_circle ? shape->m_radius : 0.0f;
+  b2DistanceInput in;
+  in.proxyA.Set(&zero, 1, 0.0f);
+  in.proxyB.Set(shape, 0);
+  in.transformB = f.GetBody()->GetTransform();
+  in.useRadii = false;
+  float t = 0;
+  bool hit = false;
+  b2DistanceOutput out{};
+  for (int iter = 0; iter < kMaxCastIterations; ++iter) {
+    in.transformA.Set(ToB2(origin + dir * t), 0.0f);
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2Distance(&out, &cache, &in);
+    const float gap = out.distance - radius - shapeRadius;
+    if (gap <= kTouchTolerance) {
+      hit = true;
+      break;
+    }
+    if (sweep <= 0) break;
+    t += gap;
+    if (t > sweep) break;
+  }
+  if (!hit) return false;
+  c.distance = t;
+  c.centroid = origin + dir * t;
+  if (out.distance > 1e-7f) {
+    c.normal = (FromB2(out.pointA) - FromB2(out.pointB)) / out.distance;
+    c.point = FromB2(out.pointB) + c.normal * shapeRadius;
+    c.centreGap = std::max(0.0f, out.distance - shapeRadius);
+  } else {  // the centre lies in the shape's core
+    c.normal = -dir;
+    c.point = c.centroid;
+    c.centreGap = 0;
+  }
+  return true;
+}
+
+// One entry per collider: a split polygon reports its nearest piece.
+void KeepNearestPerCollider(std::vector<CastCandidate>& candidates, const CastCandidate& c) {
+  auto same =
+      std::find_if(candidates.begin(), candidates.end(), [&c](const CastCandidate& o) { return o.record == c.record; });
+  if (same == candidates.end()) {
+    candidates.push_back(c);
+  } else if (c.distance < same->distance || (c.distance == same->distance && c.centreGap < same->centreGap)) {
+    *same = c;
+  }
+}
+
+// Nearest first; ties by the gap to the centre, then by stable object and
+// collider ids, because game code keeps the first hit.
+void SortCandidates(std::vector<CastCandidate>& candidates) {
+  std::sort(candidates.begin(), candidates.end(), [](const CastCandidate& x, const CastCandidate& y) {
+    if (x.distance != y.distance) return x.distance < y.distance;
+    if (x.centreGap != y.centreGap) return x.centreGap < y.centreGap;
+    if (x.record->objectId != y.record->objectId) return x.record->objectId < y.record->objectId;
+    return x.record->colliderId < y.record->colliderId;
+  });
+}
+
+}  // namespace
+
 int Physics2D::QueryCircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                                std::span<RaycastHit2D> results, int layerMask) {
   if (results.empty()) return 0;
@@ -613,12 +704,14 @@ int Physics2D::QueryCircleCast(Vector2 origin, float radius, Vector2 direction, 
   SyncTransforms();
   Impl& im = *impl_;
 
+  // The sweep: a unit direction and a bounded length.
   radius = std::max(radius, 0.0f);
   const float length = direction.magnitude();
   const Vector2 dir = length > 1e-12f ? direction / length : Vector2{};
   const float sweep = length > 1e-12f ? std::clamp(distance, 0.0f, kMaxCastDistance) : 0.0f;
   const Vector2 end = origin + dir * sweep;
 
+  // Broad phase: every fixture in the swept box.
   b2AABB box;
   box.lowerBound = {std::min(origin.x, end.x) - radius, std::min(origin.y, end.y) - radius};
   box.upperBound = {std::max(origin.x, end.x) + radius, std::max(origin.y, end.y) + radius};
@@ -626,74 +719,21 @@ int Physics2D::QueryCircleCast(Vector2 origin, float radius, Vector2 direction, 
   FixtureCollector collector(im.found);
   im.world.QueryAABB(&collector, box);
 
+  // Narrow phase.
   im.candidates.clear();
-  const b2Vec2 zero(0.0f, 0.0f);
   for (b2Fixture* f : im.found) {
     auto* rec = reinterpret_cast<ColliderRecord*>(f->GetUserData().pointer);
     if (!rec || !LayerSelected(layerMask, rec->collider->sceneObject()->layer())) continue;
     if (rec->collider->isTrigger_ && !queriesHitTriggers_) continue;
-
-    // Conservative advancement: the exact gap between the moving centre and
-    // the shape's core geometry (no Box2D skin), less the radii, is a step
-    // that can never pass the first contact.
-    const b2Shape* shape = f->GetShape();
-    const float shapeRadius = shape->GetType() == b2Shape::e_circle ? shape->m_radius : 0.0f;
-    b2DistanceInput in;
-    in.proxyA.Set(&zero, 1, 0.0f);
-    in.proxyB.Set(shape, 0);
-    in.transformB = f->GetBody()->GetTransform();
-    in.useRadii = false;
-    float t = 0;
-    bool hit = false;
-    b2DistanceOutput out{};
-    for (int iter = 0; iter < kMaxCastIterations; ++iter) {
-      in.transformA.Set(ToB2(origin + dir * t), 0.0f);
-      b2SimplexCache cache;
-      cache.count = 0;
-      b2Distance(&out, &cache, &in);
-      const float gap = out.distance - radius - shapeRadius;
-      if (gap <= kTouchTolerance) {
-        hit = true;
-        break;
-      }
-      if (sweep <= 0) break;
-      t += gap;
-      if (t > sweep) break;
-    }
-    if (!hit) continue;
-
-    Impl::Candidate c;
+    CastCandidate c{};
     c.record = rec;
-    c.distance = t;
-    c.centroid = origin + dir * t;
-    if (out.distance > 1e-7f) {
-      c.normal = (FromB2(out.pointA) - FromB2(out.pointB)) / out.distance;
-      c.point = FromB2(out.pointB) + c.normal * shapeRadius;
-      c.centreGap = std::max(0.0f, out.distance - shapeRadius);
-    } else {  // the centre lies in the shape's core
-      c.normal = -dir;
-      c.point = c.centroid;
-      c.centreGap = 0;
-    }
-    // One entry per collider: a split polygon reports its nearest piece.
-    auto same = std::find_if(im.candidates.begin(), im.candidates.end(),
-                             [rec](const Impl::Candidate& o) { return o.record == rec; });
-    if (same == im.candidates.end()) {
-      im.candidates.push_back(c);
-    } else if (c.distance < same->distance || (c.distance == same->distance && c.centreGap < same->centreGap)) {
-      *same = c;
-    }
+    if (SweepCircle(*f, origin, dir, radius, sweep, c)) KeepNearestPerCollider(im.candidates, c);
   }
 
-  std::sort(im.candidates.begin(), im.candidates.end(), [](const Impl::Candidate& x, const Impl::Candidate& y) {
-    if (x.distance != y.distance) return x.distance < y.distance;
-    if (x.centreGap != y.centreGap) return x.centreGap < y.centreGap;
-    if (x.record->objectId != y.record->objectId) return x.record->objectId < y.record->objectId;
-    return x.record->colliderId < y.record->colliderId;
-  });
+  SortCandidates(im.candidates);
   const size_t n = std::min(results.size(), im.candidates.size());
   for (size_t i = 0; i < n; ++i) {
-    const Impl::Candidate& c = im.candidates[i];
+    const CastCandidate& c = im.candidates[i];
     RaycastHit2D& h = results[i];
     h.collider = c.record->collider;
     h.point = c.point;

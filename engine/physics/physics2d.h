@@ -30,6 +30,11 @@ namespace engine {
 
 class Collider2D;
 class Rigidbody2D;
+class SceneObject;
+namespace physics_detail {
+struct Affine2;
+struct ColliderRecord;
+}  // namespace physics_detail
 
 struct RaycastHit2D {
   Ref<Collider2D> collider;  // empty for "no hit"; stays safe after the collider is destroyed
@@ -117,6 +122,14 @@ class Physics2D final : public System {
   // layer of each candidate live instead).
   void Sync(bool forStep);
   void SyncCollider(size_t index, bool forStep);
+  // The phases of SyncCollider.
+  void RefilterIfLayerChanged(physics_detail::ColliderRecord& r, int layer);
+  void ReattachToNearestBody(physics_detail::ColliderRecord& r, SceneObject* object);
+  // False (fixtures dropped until the transform is sane) for a world
+  // transform that is not finite.
+  bool PlaceBody(physics_detail::ColliderRecord& r, const physics_detail::Affine2& world,
+                 physics_detail::Affine2& toBody);
+  void RebuildFixtures(physics_detail::ColliderRecord& r, const physics_detail::Affine2& toBody);
 
   std::unique_ptr<Impl> impl_;
   bool queriesHitTriggers_ = true;

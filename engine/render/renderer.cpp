@@ -448,14 +448,10 @@ void Renderer::DrawSpriteParts(const Sprite& sprite, MeshEntry& entry, const Aff
     const Shape& s = sprite.shapes[static_cast<size_t>(part.shape)];
     const Font* font = FindFont(s.font).get();
     if (!font) continue;
-    const Affine2 place = m * Affine2::Translation(s.center + offset) * Affine2::Rotation(s.rotation);
-    TextLayoutInput in;
-    in.font = font;
-    in.text = s.text;
-    in.fontSize = s.fontSize;
-    in.pixelSize = TextPixelSize(s.fontSize, place);
-    in.alignment = s.align;
-    in.horizontal = HorizontalWrapMode::Overflow;
+    Affine2 place = m * Affine2::Translation(s.center + offset) * Affine2::Rotation(s.rotation);
+    const TextLayoutInput in = ShapeTextInput(s, *font, TextPixelSize(s.fontSize, place));
+    // A boxed text: the box is centred on the shape's centre.
+    if (in.width > 0) place = place * Affine2::Translation({-in.width * 0.5f, in.height * 0.5f});
     entry.texts[p].Update(glyphs_, in);
     DrawText(entry.texts[p], place, s.color * tint);
   }

@@ -8,6 +8,7 @@
 
 #include "engine/regular_file.h"
 #include "engine/render/font.h"
+#include "engine/render/text.h"
 
 namespace engine {
 
@@ -18,6 +19,25 @@ void Shape::Describe(Fields<Shape>& f) {
       "size", &Shape::size)("rotation", &Shape::rotation)("radius", &Shape::radius)("points", &Shape::points)(
       "width", &Shape::width)("closed", &Shape::closed)("text", &Shape::text)("fontSize", &Shape::fontSize)(
       "font", &Shape::font)("align", &Shape::align);
+  f("box", &Shape::box);
+  f("minFontSize", &Shape::minFontSize);
+}
+
+TextLayoutInput ShapeTextInput(const Shape& s, const Font& font, int pixelSize) {
+  TextLayoutInput in;
+  in.font = &font;
+  in.text = s.text;
+  in.fontSize = s.fontSize;
+  in.pixelSize = pixelSize;
+  in.alignment = s.align;
+  in.horizontal = HorizontalWrapMode::Overflow;
+  if (s.box.x > 0 && s.box.y > 0) {
+    in.width = s.box.x;
+    in.height = s.box.y;
+    in.bestFit = true;
+    in.minFontSize = s.minFontSize > 0 ? s.minFontSize : s.fontSize * kDefaultMinFontScale;
+  }
+  return in;
 }
 
 void Sprite::Describe(Fields<Sprite>& f) {

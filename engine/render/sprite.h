@@ -30,7 +30,7 @@
 //       {"type": "polygon", "points": [[0, 1], [-0.8, -0.6], [0.8, -0.6]], "color": "#00FF00FF"},
 //       {"type": "polyline", "points": [[-1, 0], [1, 0]], "width": 0.04, "closed": false, "color": "#000000FF"},
 //       {"type": "text", "text": "GO", "center": [0, 0], "fontSize": 0.5, "font": "DejaVuSans-Bold",
-//        "align": "MiddleCenter", "color": "#FFFFFFFF"}
+//        "align": "MiddleCenter", "color": "#FFFFFFFF", "box": [1.8, 0.6], "minFontSize": 0.3}
 //     ]
 //   }
 //
@@ -39,8 +39,11 @@
 // counter-clockwise about "center") applies to rect, roundedRect, ellipse and
 // text. "font" names a font of engine/render/font.h (default "DejaVuSans", which
 // falls back to WenQuanYi Micro Hei for CJK characters); "align" is a
-// TextAlignment name. Polygons may be concave (ear clipping) but must not
-// cross themselves.
+// TextAlignment name. A text with a "box" (width, height, centred on
+// "center") is laid out inside it, aligned by "align", and shrinks to fit
+// when it is wider or taller, never below "minFontSize" (default half the
+// fontSize); without a box it is one line about "center" that never shrinks.
+// Polygons may be concave (ear clipping) but must not cross themselves.
 //
 // After reading, the loader should call ValidateSprite (and, for images,
 // ResolveImagePath / LoadImageSize) and report the problems it returns with the
@@ -81,7 +84,8 @@ struct Outline {
 //   RoundedRect:     center, size, rotation, radius (corner radius)
 //   Polygon:         points (at least 3)
 //   Polyline:        points (at least 2), width, closed
-//   Text:            text (UTF-8), center, fontSize (em height), font, align, rotation
+//   Text:            text (UTF-8), center, fontSize (em height), font, align, rotation,
+//                    box, minFontSize
 struct Shape {
   ShapeKind type = ShapeKind::Rect;
   Color color = Color::white();
@@ -97,6 +101,8 @@ struct Shape {
   float fontSize = 0.5f;
   std::string font = "DejaVuSans";
   TextAlignment align = TextAlignment::MiddleCenter;
+  Vector2 box{};  // world units; 0 x 0: no box
+  float minFontSize = 0;
 
   bool operator==(const Shape&) const = default;
   static void Describe(Fields<Shape>& f);
@@ -123,6 +129,13 @@ struct Sprite {
 
   static void Describe(Fields<Sprite>& f);
 };
+
+// A text shape's layout input at a raster size: its box and best fit when it
+// has a box.
+struct Font;
+struct TextLayoutInput;
+inline constexpr float kDefaultMinFontScale = 0.5f;
+TextLayoutInput ShapeTextInput(const Shape& shape, const Font& font, int pixelSize);
 
 // Problems that make a sprite unusable, one line each ("" when none): empty
 // name, non-positive size, polygons with fewer than 3 points, both image and

@@ -342,50 +342,59 @@ bool BreaksAnywhere(char32_t c) {
 }
 }  // namespace
 
+bool TextLayout::SameInput(const TextLayoutInput& in) const {
+  TextLayoutInput key = key_;
+  key.text = in.text;  // compared below, by value
+  return valid_ && key == in && text_ == in.text;
+}
+
 bool TextLayout::Update(GlyphCache& cache, const TextLayoutInput& in) {
-  if (valid_ && font_ == in.font && text_ == in.text && richText_ == in.richText && fontSize_ == in.fontSize &&
-      pixelSize_ == in.pixelSize && width_ == in.width && height_ == in.height && alignment_ == in.alignment &&
-      horizontal_ == in.horizontal && vertical_ == in.vertical && lineSpacing_ == in.lineSpacing &&
-      zeroWidthAnchor_ == in.zeroWidthAnchor)
-    return false;
+  if (SameInput(in)) return false;
   valid_ = true;
-  font_ = in.font;
+  key_ = in;
   text_.assign(in.text);
-  richText_ = in.richText;
-  fontSize_ = in.fontSize;
-  pixelSize_ = in.pixelSize;
-  width_ = in.width;
-  height_ = in.height;
-  alignment_ = in.alignment;
-  horizontal_ = in.horizontal;
-  vertical_ = in.vertical;
-  lineSpacing_ = in.lineSpacing;
-  zeroWidthAnchor_ = in.zeroWidthAnchor;
+  key_.text = {};
   glyphs_.clear();
   preferred_ = {};
   lines_ = 0;
-  if (!font_ || text_.empty() || pixelSize_ <= 0 || fontSize_ <= 0) return true;
+  fits_ = true;
+  fittedFontSize_ = in.fontSize;
+  if (!in.font || text_.empty() || in.pixelSize <= 0 || in.fontSize <= 0) return true;
 
-  const GlyphCache::Metrics metrics = cache.LineMetrics(*font_, pixelSize_);
+  const GlyphCache::Metrics metrics = cache.LineMetrics(*in.font, in.pixelSize);
   if (!metrics.ok) return true;
 
   std::string visible;
   std::vector<TextSpan> spans;
-  if (richText_) {
+  if (in.richText) {
     ParseRichText(text_, visible, spans);
   } else {
     visible = text_;
   }
+  ShapeChars(cache, in, visible, spans, in.pixelSize);
 
-  struct Char {
-    char32_t cp;
-    const GlyphCache::Glyph* glyph;
-    float advance;  // pixels, kerning with the previous character included
-    bool tagged;
-    Color color;
-  };
-  std::vector<Char> chars;
-  chars.reserve(visible.size());
+  float fontSize = in.fontSize;
+  int pixelSize = in.pixelSize;
+  if (in.bestFit) {
+    const float scale = BestFitScale(in, metrics);
+    if (scale < 1.0f) {
+      fontSize = in.fontSize * scale;
+      pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(in.pixelSize) * scale)));
+      ShapeChars(cache, in, visible, spans, pixelSize);
+    }
+  }
+  fittedFontSize_ = fontSize;
+  const GlyphCache::Metrics fitted = cache.LineMetrics(*in.font, pixelSize);
+  const float unit = fontSize / static_cast<float>(pixelSize);
+  const float unwrapped = BreakLines(in, in.width / unit);
+  PlaceGlyphs(in, static_cast<float>(fitted.lineSkip) * unit, unit, unwrapped);
+  return true;
+}
+
+void TextLayout::ShapeChars(GlyphCache& cache, const TextLayoutInput& in, std::string_view visible,
+                            const std::vector<TextSpan>& spans, int pixelSize) {
+  chars_.clear();
+  chars_.reserve(visible.size());
   size_t pos = 0;
   while (pos < visible.size()) {
     const size_t at = pos;
@@ -399,28 +408,23 @@ bool TextLayout::Update(GlyphCache& cache, const TextLayoutInput& in) {
         break;
       }
     if (cp != '\n') {
-      c.glyph = &cache.GetGlyph(*font_, pixelSize_, cp);
+      c.glyph = &cache.GetGlyph(*in.font, pixelSize, cp);
       c.advance = static_cast<float>(c.glyph->advance);
-      if (!chars.empty() && chars.back().glyph)
-        c.advance += static_cast<float>(cache.Kerning(*chars.back().glyph, chars.back().cp, *c.glyph, cp));
+      if (!chars_.empty() && chars_.back().glyph)
+        c.advance += static_cast<float>(cache.Kerning(*chars_.back().glyph, chars_.back().cp, *c.glyph, cp));
     }
-    chars.push_back(c);
+    chars_.push_back(c);
   }
+}
 
-  const float unit = fontSize_ / static_cast<float>(pixelSize_);
-  const bool wrap = horizontal_ == HorizontalWrapMode::Wrap && width_ > 0;
-  const float limit = width_ / unit;
-
-  // Lines as [begin, end) into chars, with their visible width.
-  struct Line {
-    size_t begin, end;
-    float width;
-  };
-  std::vector<Line> lines;
+float TextLayout::BreakLines(const TextLayoutInput& in, float limit) {
+  // Lines as [begin, end) into chars_, with their visible width (pixels).
+  lineSpans_.clear();
+  const bool wrap = in.horizontal == HorizontalWrapMode::Wrap && in.width > 0;
   float unwrappedWidth = 0;
   {
     float hard = 0;
-    for (const Char& c : chars) {
+    for (const Char& c : chars_) {
       if (c.cp == '\n') {
         unwrappedWidth = std::max(unwrappedWidth, hard);
         hard = 0;
@@ -431,18 +435,18 @@ bool TextLayout::Update(GlyphCache& cache, const TextLayoutInput& in) {
     unwrappedWidth = std::max(unwrappedWidth, hard);
   }
   auto trimmedWidth = [&](size_t b, size_t e) {
-    while (e > b && IsSpace(chars[e - 1].cp)) --e;
+    while (e > b && IsSpace(chars_[e - 1].cp)) --e;
     float w = 0;
-    for (size_t i = b; i < e; ++i) w += chars[i].advance;
+    for (size_t i = b; i < e; ++i) w += chars_[i].advance;
     return w;
   };
   size_t lineStart = 0;
   size_t lastBreak = 0;  // index after which the line may end (0 = none)
   float x = 0;
-  for (size_t i = 0; i < chars.size(); ++i) {
-    const Char& c = chars[i];
+  for (size_t i = 0; i < chars_.size(); ++i) {
+    const Char& c = chars_[i];
     if (c.cp == '\n') {
-      lines.push_back({lineStart, i, trimmedWidth(lineStart, i)});
+      lineSpans_.push_back({lineStart, i, trimmedWidth(lineStart, i)});
       lineStart = i + 1;
       lastBreak = 0;
       x = 0;
@@ -450,47 +454,78 @@ bool TextLayout::Update(GlyphCache& cache, const TextLayoutInput& in) {
     }
     if (wrap && i > lineStart && !IsSpace(c.cp) && x + c.advance > limit + 0.01f) {
       size_t breakAt = lastBreak > lineStart ? lastBreak : i;
-      lines.push_back({lineStart, breakAt, trimmedWidth(lineStart, breakAt)});
-      while (breakAt < chars.size() && IsSpace(chars[breakAt].cp)) ++breakAt;
+      lineSpans_.push_back({lineStart, breakAt, trimmedWidth(lineStart, breakAt)});
+      while (breakAt < chars_.size() && IsSpace(chars_[breakAt].cp)) ++breakAt;
       lineStart = breakAt;
       lastBreak = 0;
       x = 0;
-      for (size_t j = lineStart; j < i; ++j) x += chars[j].advance;
+      for (size_t j = lineStart; j < i; ++j) x += chars_[j].advance;
     }
     x += c.advance;
     if (IsSpace(c.cp) || BreaksAnywhere(c.cp)) lastBreak = i + 1;
-    if (i + 1 < chars.size() && BreaksAnywhere(chars[i + 1].cp)) lastBreak = i + 1;
+    if (i + 1 < chars_.size() && BreaksAnywhere(chars_[i + 1].cp)) lastBreak = i + 1;
   }
-  lines.push_back({lineStart, chars.size(), trimmedWidth(lineStart, chars.size())});
+  lineSpans_.push_back({lineStart, chars_.size(), trimmedWidth(lineStart, chars_.size())});
+  return unwrappedWidth;
+}
 
+bool TextLayout::FitsAt(const TextLayoutInput& in, const GlyphCache::Metrics& metrics, float scale) {
+  // Advances scale with the size (to within a pixel of hinting), so the text
+  // shaped once at full size is measured at `scale` without rasterising.
+  const float unit = in.fontSize * scale / static_cast<float>(in.pixelSize);
+  BreakLines(in, in.width / unit);
+  float widest = 0;
+  for (const LineSpan& l : lineSpans_) widest = std::max(widest, l.width * unit);
   const float skip = static_cast<float>(metrics.lineSkip) * unit;
-  const float step = skip * lineSpacing_;
-  size_t shown = lines.size();
-  if (vertical_ == VerticalWrapMode::Truncate && height_ > 0) {
+  const float height = skip + skip * in.lineSpacing * static_cast<float>(lineSpans_.size() - 1);
+  return (in.width <= 0 || widest <= in.width + 0.01f) && (in.height <= 0 || height <= in.height + 0.01f);
+}
+
+float TextLayout::BestFitScale(const TextLayoutInput& in, const GlyphCache::Metrics& metrics) {
+  if (FitsAt(in, metrics, 1.0f)) return 1.0f;
+  const float floor = std::clamp(in.minFontSize > 0 ? in.minFontSize / in.fontSize : 0.0f, 0.01f, 1.0f);
+  if (!FitsAt(in, metrics, floor)) return floor;  // never below the floor: it overflows there
+  float lo = floor, hi = 1.0f;                    // lo fits, hi does not
+  for (int i = 0; i < 12; ++i) {
+    const float mid = (lo + hi) * 0.5f;
+    (FitsAt(in, metrics, mid) ? lo : hi) = mid;
+  }
+  // A little room for the rounding of the raster size at the fitted scale.
+  return std::max(floor, lo * 0.98f);
+}
+
+void TextLayout::PlaceGlyphs(const TextLayoutInput& in, float skip, float unit, float unwrappedWidth) {
+  const float step = skip * in.lineSpacing;
+  size_t shown = lineSpans_.size();
+  if (in.vertical == VerticalWrapMode::Truncate && in.height > 0) {
     size_t fit = 0;
-    while (fit < lines.size() && static_cast<float>(fit) * step + skip <= height_ + 0.01f) ++fit;
+    while (fit < lineSpans_.size() && static_cast<float>(fit) * step + skip <= in.height + 0.01f) ++fit;
     shown = fit;
   }
   lines_ = static_cast<int>(shown);
   const float blockHeight = shown > 0 ? skip + step * static_cast<float>(shown - 1) : 0;
-  preferred_ = {unwrappedWidth * unit, lines.empty() ? 0 : skip + step * static_cast<float>(lines.size() - 1)};
+  preferred_ = {unwrappedWidth * unit,
+                lineSpans_.empty() ? 0 : skip + step * static_cast<float>(lineSpans_.size() - 1)};
+  float widest = 0;
+  for (const LineSpan& l : lineSpans_) widest = std::max(widest, l.width * unit);
+  fits_ = (in.width <= 0 || widest <= in.width + 0.01f) && (in.height <= 0 || preferred_.y <= in.height + 0.01f);
 
-  const int h = HorizontalIndex(alignment_), v = VerticalIndex(alignment_);
-  const float top = v == 0 ? 0 : (v == 1 ? -(height_ - blockHeight) * 0.5f : -(height_ - blockHeight));
+  const int h = HorizontalIndex(in.alignment), v = VerticalIndex(in.alignment);
+  const float top = v == 0 ? 0 : (v == 1 ? -(in.height - blockHeight) * 0.5f : -(in.height - blockHeight));
   const float inv = 1.0f / GlyphCache::kPageSize;
   float block = 0;  // widest line, for boxes of width 0
-  for (size_t li = 0; li < shown; ++li) block = std::max(block, lines[li].width * unit);
-  const int anchor = zeroWidthAnchor_ >= 0 ? zeroWidthAnchor_ : h;
+  for (size_t li = 0; li < shown; ++li) block = std::max(block, lineSpans_[li].width * unit);
+  const int anchor = in.zeroWidthAnchor >= 0 ? in.zeroWidthAnchor : h;
   for (size_t li = 0; li < shown; ++li) {
-    const Line& line = lines[li];
+    const LineSpan& line = lineSpans_[li];
     const float lw = line.width * unit;
-    const float left = width_ > 0
-                           ? (width_ - lw) * 0.5f * static_cast<float>(h)
+    const float left = in.width > 0
+                           ? (in.width - lw) * 0.5f * static_cast<float>(h)
                            : (block - lw) * 0.5f * static_cast<float>(h) - block * 0.5f * static_cast<float>(anchor);
     const float lineTop = top - step * static_cast<float>(li);
     float pen = 0;
     for (size_t i = line.begin; i < line.end; ++i) {
-      const Char& c = chars[i];
+      const Char& c = chars_[i];
       if (c.glyph && c.glyph->page >= 0) {
         const GlyphCache::Glyph& g = *c.glyph;
         const float gx = left + (pen + static_cast<float>(g.offsetX)) * unit;
@@ -503,7 +538,6 @@ bool TextLayout::Update(GlyphCache& cache, const TextLayoutInput& in) {
       pen += c.advance;
     }
   }
-  return true;
 }
 
 }  // namespace engine

@@ -134,33 +134,67 @@ struct TextLayoutInput {
   // For a box of width 0: which point of the block (0 left, 1 centre, 2 right)
   // sits at the box's x; -1 follows the alignment.
   int zeroWidthAnchor = -1;
+  // A text wider or taller than its box (as wrapped by `horizontal`) is laid
+  // out at the largest size that fits, never below minFontSize (layout units;
+  // 0: a hundredth of fontSize). At the floor a text that still does not fit
+  // overflows as it would without best fit.
+  bool bestFit = false;
+  float minFontSize = 0;
+
+  // A cache key: `text` compares by content.
+  bool operator==(const TextLayoutInput&) const = default;
 };
 
-// A laid-out block. Update() redoes the work only when an input changed.
+// A laid-out block. Update() redoes the work only when an input changed:
+// the characters are shaped into glyphs, broken into lines, shrunk to fit
+// (best fit), and the glyphs placed.
 class TextLayout {
  public:
   // True when the layout was rebuilt.
   bool Update(GlyphCache& cache, const TextLayoutInput& in);
   const std::vector<LaidGlyph>& glyphs() const { return glyphs_; }
-  // Size the text needs without wrapping (width) and with it (height).
+  // Size the text needs without wrapping (width) and with it (height), at
+  // the size it was laid out at.
   Vector2 preferredSize() const { return preferred_; }
   int lineCount() const { return lines_; }
+  // The font size used: the input's, or smaller after a best fit.
+  float fittedFontSize() const { return fittedFontSize_; }
+  // Every line, as wrapped, within the box's width and the block within its
+  // height (a dimension of 0 holds anything).
+  bool fitsBox() const { return fits_; }
   void Invalidate() { valid_ = false; }
 
  private:
-  bool valid_ = false;
-  const Font* font_ = nullptr;
-  std::string text_;
-  bool richText_ = true;
-  float fontSize_ = 0;
-  int pixelSize_ = 0;
-  float width_ = 0, height_ = 0;
-  TextAlignment alignment_{};
-  HorizontalWrapMode horizontal_{};
-  VerticalWrapMode vertical_{};
-  float lineSpacing_ = 1;
-  int zeroWidthAnchor_ = -1;
+  struct Char {
+    char32_t cp;
+    const GlyphCache::Glyph* glyph;
+    float advance;  // pixels, kerning with the previous character included
+    bool tagged;
+    Color color;
+  };
+  struct LineSpan {
+    size_t begin, end;  // into chars_
+    float width;        // pixels, trailing spaces left out
+  };
 
+  bool SameInput(const TextLayoutInput& in) const;
+  void ShapeChars(GlyphCache& cache, const TextLayoutInput& in, std::string_view visible,
+                  const std::vector<TextSpan>& spans, int pixelSize);
+  // Fills lineSpans_ for lines of at most `limit` pixels; returns the width
+  // of the widest line without wrapping.
+  float BreakLines(const TextLayoutInput& in, float limit);
+  bool FitsAt(const TextLayoutInput& in, const GlyphCache::Metrics& metrics, float scale);
+  float BestFitScale(const TextLayoutInput& in, const GlyphCache::Metrics& metrics);
+  void PlaceGlyphs(const TextLayoutInput& in, float skip, float unit, float unwrappedWidth);
+
+  bool valid_ = false;
+  TextLayoutInput key_;  // its text is text_
+  std::string text_;
+  float fittedFontSize_ = 0;
+  bool fits_ = true;
+
+  std::vector<Char> chars_;
+  std::vector<LineSpan> lineSpans_;
   std::vector<LaidGlyph> glyphs_;
   Vector2 preferred_{};
   int lines_ = 0;

@@ -115,6 +115,56 @@ TEST_F(LayoutTest, AlignsInsideTheBox) {
   EXPECT_LT(layout.glyphs().front().y0, -180);  // near the bottom of a 200-high box (y down is negative)
 }
 
+TEST_F(LayoutTest, BestFitShrinksATextToItsBoxNeverBelowTheFloor) {
+  TextLayoutInput one = Input("HIT IT ANYWHERE", 0);
+  one.horizontal = HorizontalWrapMode::Overflow;
+  layout.Update(cache, one);
+  const float natural = layout.preferredSize().x;  // at size 20
+  const float lineHeight = layout.preferredSize().y;
+  struct Case {
+    const char* name;
+    HorizontalWrapMode wrap;
+    float width, height, floor;
+    bool fits;
+    float atMost, atLeast;  // bounds of the size laid out at
+  };
+  const Case cases[] = {
+      {"fits: unchanged", HorizontalWrapMode::Overflow, natural * 1.2f, lineHeight * 2, 10, true, 20, 20},
+      {"too wide: shrinks on one line", HorizontalWrapMode::Overflow, natural * 0.7f, lineHeight * 2, 5, true, 14.1f,
+       12.5f},
+      {"too wide at the floor: the floor, overflowing", HorizontalWrapMode::Overflow, natural * 0.3f, lineHeight, 10,
+       false, 10, 10},
+      {"wrapped and too tall: shrinks until the lines fit", HorizontalWrapMode::Wrap, natural * 0.5f, lineHeight * 1.5f,
+       5, true, 19, 5},
+      {"too tall for one line: shrinks by height", HorizontalWrapMode::Overflow, natural * 2, lineHeight * 0.5f, 5, true,
+       10.1f, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextLayoutInput in = Input("HIT IT ANYWHERE", c.width);
+    in.horizontal = c.wrap;
+    in.height = c.height;
+    in.bestFit = true;
+    in.minFontSize = c.floor;
+    layout.Update(cache, in);
+    EXPECT_EQ(layout.fitsBox(), c.fits);
+    EXPECT_LE(layout.fittedFontSize(), c.atMost);
+    EXPECT_GE(layout.fittedFontSize(), c.atLeast);
+    if (c.fits) {
+      for (const LaidGlyph& g : layout.glyphs()) {
+        EXPECT_GE(g.x0, -0.5f);
+        EXPECT_LE(g.x1, c.width + 0.5f);
+      }
+    }
+  }
+  // Without best fit the same box overflows at the authored size.
+  TextLayoutInput plain = Input("HIT IT ANYWHERE", natural * 0.7f);
+  plain.horizontal = HorizontalWrapMode::Overflow;
+  layout.Update(cache, plain);
+  EXPECT_FALSE(layout.fitsBox());
+  EXPECT_EQ(layout.fittedFontSize(), 20);
+}
+
 TEST_F(LayoutTest, RebuildsOnlyWhenAnInputChanges) {
   TextLayoutInput in = Input("hello", 100);
   EXPECT_TRUE(layout.Update(cache, in));

@@ -16,5 +16,15 @@ TEST(ClockTest, LocalDayFollowsTheOffsetAcrossMidnight) {
   EXPECT_EQ(clock.LocalDayNumber(86400 * 10 - 60), 9);
 }
 
+TEST(FrameClockTest, LapsMeasureTheTimeBetweenThemAndNeverGoBack) {
+  FrameClock clock;
+  FrameClock::Sleep(0.01);
+  const double first = clock.Lap();
+  EXPECT_GE(first, 0.0095) << "at least the time slept";
+  EXPECT_LT(clock.SinceLap(), first) << "a new lap began";
+  for (int i = 0; i < 100; ++i) EXPECT_GE(clock.Lap(), 0.0);
+  FrameClock::Sleep(-1);  // nothing to wait for
+}
+
 }  // namespace
 }  // namespace engine

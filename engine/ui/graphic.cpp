@@ -75,6 +75,8 @@ void Text::Describe(Fields<Text>& f) {
   f("text", &Text::text_)("font", &Text::font_)("fontSize", &Text::fontSize_)("alignment", &Text::alignment_)(
       "horizontalOverflow", &Text::horizontal_)("verticalOverflow", &Text::vertical_)(
       "lineSpacing", &Text::lineSpacing_)("supportRichText", &Text::richText_);
+  f("bestFit", &Text::bestFit_);
+  f("minFontSize", &Text::minFontSize_);
 }
 
 TextLayoutInput Text::Input(const Rect& rect, int pixelSize) const {
@@ -90,7 +92,18 @@ TextLayoutInput Text::Input(const Rect& rect, int pixelSize) const {
   in.horizontal = horizontal_;
   in.vertical = vertical_;
   in.lineSpacing = lineSpacing_;
+  in.bestFit = bestFit_;
+  in.minFontSize = static_cast<float>(minFontSize_ > 0 ? minFontSize_ : fontSize_ / 2);
   return in;
+}
+
+bool Text::FitsRect() {
+  Renderer* r = CurrentRenderer();
+  const RectTransform* rt = rectTransform();
+  if (!r || !rt || fontSize_ <= 0 || text_.empty()) return true;
+  const Rect rect = rt->rect();
+  measure_.Update(r->glyphs(), Input(rect, std::clamp(fontSize_, 4, 256)));
+  return measure_.fitsBox();
 }
 
 float Text::preferredWidth() {

@@ -35,6 +35,16 @@ class Text : public Graphic {
   void SetLineSpacing(float s) { lineSpacing_ = s; }
   bool supportRichText() const { return richText_; }
   void SetSupportRichText(bool on) { richText_ = on; }
+  // Best fit: a text wider or taller than its rect (as wrapped) is drawn at
+  // the largest size that fits, never below minFontSize (0: half fontSize).
+  bool bestFit() const { return bestFit_; }
+  void SetBestFit(bool on) { bestFit_ = on; }
+  int minFontSize() const { return minFontSize_; }
+  void SetMinFontSize(int size) { minFontSize_ = size; }
+  // The size last drawn at (fontSize, or smaller after a best fit) and
+  // whether the text fitted its rect there; for tools and tests.
+  float drawnFontSize() const { return layout_.fittedFontSize(); }
+  bool FitsRect();
 
   // The size the text wants (unwrapped width; height wrapped in the current
   // width), in canvas units; 0 without a renderer to measure with.
@@ -56,6 +66,8 @@ class Text : public Graphic {
   VerticalWrapMode vertical_ = VerticalWrapMode::Overflow;
   float lineSpacing_ = 1;
   bool richText_ = true;
+  bool bestFit_ = false;
+  int minFontSize_ = 0;
   TextLayout layout_;
   TextLayout measure_;
 };

@@ -261,5 +261,32 @@ TEST_F(AimLineTest, OriginValuesAreTheAuthoredOnes) {
   EXPECT_EQ(line->GetOriginSwayDistance(), 5.0f);
 }
 
+TEST_F(AimLineTest, ItRemembersWhereItWasDrawnFrameByFrameForThisSeriesOnly) {
+  Build({0, 3.5f}, {0, 0.5f});
+  line->StartAiming();
+  std::vector<std::pair<int64_t, float>> drawn;
+  for (int i = 0; i < 50; ++i) {
+    Tick();
+    drawn.emplace_back(engine::Time::frameCount(), line->CurrentPosition().y);
+  }
+  // The last kShownFrames frames, exactly.
+  for (size_t i = drawn.size() - AimLine::kShownFrames; i < drawn.size(); ++i)
+    EXPECT_EQ(line->PositionInFrame(drawn[i].first).y, drawn[i].second) << "frame " << drawn[i].first;
+  const float oldestKept = drawn[drawn.size() - AimLine::kShownFrames].second;
+  EXPECT_EQ(line->PositionInFrame(drawn.front().first).y, oldestKept) << "too old: the oldest kept";
+  EXPECT_EQ(line->PositionInFrame(drawn.back().first + 1).y, line->CurrentPosition().y) << "not drawn yet";
+
+  // A new series forgets the last one.
+  line->StartAiming();
+  EXPECT_EQ(line->PositionInFrame(drawn.back().first).y, line->CurrentPosition().y);
+  Tick();
+  const float first = line->CurrentPosition().y;
+  Tick(3);
+  EXPECT_EQ(line->PositionInFrame(drawn.back().first).y, first) << "before this series: its first frame";
+  EXPECT_EQ(line->StopAimingAsShownIn(drawn.back().first + 1).y, first);
+  EXPECT_EQ(line->CurrentPosition().y, first) << "put back where it was seen";
+  EXPECT_FALSE(line->IsSwaying());
+}
+
 }  // namespace
 }  // namespace quorl

@@ -3,6 +3,7 @@
 #include "engine/scene/fields.h"
 #include "game/rifles/rifle_saver.h"
 #include "game/shooting/aim_helper.h"
+#include "game/shooting/aim_hint.h"
 #include "game/shooting/aim_line.h"
 #include "game/shooting/aim_tracker.h"
 #include "game/shooting/bullet.h"
@@ -19,6 +20,7 @@ void RegisterShootingComponents(engine::ComponentRegistry& registry) {
   registry.Register<AimLine>("AimLine");
   registry.Register<Scope>("Scope");
   registry.Register<AimHelper>("AimHelper");
+  registry.Register<AimHint>("AimHint");
   registry.Register<AimTracker>("AimTracker");
   registry.Register<TapToShootScreenButton>("TapToShootScreenButton");
   registry.Register<Sniper>("Sniper");

@@ -2,6 +2,8 @@
 import json
 import math
 
+import fontfit
+
 # ---- palette -------------------------------------------------------------
 INK = "#3B2F4A"        # outlines
 INK_SOFT = "#3B2F4A99"
@@ -97,17 +99,27 @@ def line(points, width, color, closed=False):
     return _shape("polyline", color, None, **kw)
 
 
-def text(t, c, size, color, font="DejaVuSans-Bold", align=None, rot=0):
+def text(t, c, size, color, font="DejaVuSans-Bold", align=None, rot=0, box=None, min_size=None, what="text"):
+    """A text shape. With a `box` (w, h) centred on `c`, the game shrinks a text
+    that is too big for it, down to `min_size` (default 3/4 of `size`); a text
+    that would not fit even then is refused here."""
     kw = {"text": t, "center": pt(c), "fontSize": r3(float(size)), "font": font}
     if align:
         kw["align"] = align
     if rot:
         kw["rotation"] = r3(float(rot))
+    if box:
+        floor = min_size if min_size is not None else size * 0.75
+        fontfit.fitted_size(t, size, box, floor, font, what)  # raises FitError
+        kw["box"] = pt(box)
+        kw["minFontSize"] = r3(float(floor))
     return _shape("text", color, None, **kw)
 
 
-def shadow_text(t, c, size, color, shadow=INK, off=0.05, font="DejaVuSans-Bold", rot=0):
-    return [text(t, (c[0] + off, c[1] - off), size, shadow, font, rot=rot), text(t, c, size, color, font, rot=rot)]
+def shadow_text(t, c, size, color, shadow=INK, off=0.05, font="DejaVuSans-Bold", rot=0, box=None, min_size=None,
+                what="text"):
+    return [text(t, (c[0] + off, c[1] - off), size, shadow, font, rot=rot, box=box, min_size=min_size, what=what),
+            text(t, c, size, color, font, rot=rot, box=box, min_size=min_size, what=what)]
 
 
 # ---- point helpers ---------------------------------------------------------

@@ -37,8 +37,11 @@ def image(sprite_name, color=None, raycast=False, preserve=False):
 
 
 def label(t, size, color=WHITE, align="MiddleCenter", font="DejaVuSans-Bold"):
+    # One line that shrinks (to 3/4 of its size at most) when it is too long
+    # for its box: target names and translations vary.
     return {"type": "Text", "text": t, "font": "font:" + font, "fontSize": size, "alignment": align,
-            "horizontalOverflow": "Overflow", "color": color, "raycastTarget": False}
+            "horizontalOverflow": "Overflow", "bestFit": True, "minFontSize": size * 3 // 4, "color": color,
+            "raycastTarget": False}
 
 
 def ui(name, rect, comps=None, children=None, active=None):
@@ -105,17 +108,21 @@ def remote_switches():
 
 # ---- the world ----------------------------------------------------------------------
 def aim_line(name, horizontal):
+    # Drawn only inside the scope's circle (the camera's ScopeMask).
+    line_renderer = sr("aim_%s_defaultRifle" % ("horizontal" if horizontal else "vertical"), 50)
+    line_renderer["maskInteraction"] = "VisibleInsideMask"
     return obj(name, (0, 0), None, [
         {"type": "AimLine", "sway": [0, 3.5] if horizontal else [3.5, 0],
          "swayRandom": [0, 0.6] if horizontal else [0.6, 0], "positiveSwayCurve": SWAY_CURVE,
          "negativeSwayCurve": SWAY_CURVE, "lockCurve": LOCK_CURVE, "duration": 3.45, "aimSound": "aim"},
-        sr("aim_%s_defaultRifle" % ("horizontal" if horizontal else "vertical"), 50),
+        line_renderer,
     ])
 
 
 def world(stage_names, show_on):
     camera = obj("Main Camera", (0, 0, -10), [
         art("ScopeOverlay", "scope_vignette", (0, sc.SCOPE_CY, 10), 100),
+        obj("ScopeMask", (0, sc.SCOPE_CY, 10), None, [{"type": "SpriteMask", "sprite": "sprite:scope_mask"}]),
         obj("Sniper", (3.1, -9.65, 10), None, [{"type": "Sniper", "shootSound": "shoot"}, sr("sniper_view", 110)],
             rot=16, scale=1.12),
     ], [{"type": "Camera", "isMainCamera": True, "orthographicSize": 9.6, "backgroundColor": "#1E1830"},
@@ -272,20 +279,23 @@ def interface():
                         tween("Scale", (1.12, 1.12, 1), 0.5, relative=False)]),
                 ], active=False),
             ]),
-            ui("TapPrompt", rt((0.5, 0.0), (-60, 360), (700, 260)), None, [
+            # Centred; the hand points up at the text from below and, at the top
+            # of its bob, still clears the text's (pulsing) box.
+            ui("TapPrompt", rt((0.5, 0.0), (0, 360), (700, 260)), None, [
                 text_obj("Text", "TAP TO START", 72, pos=(0, 50), box=(700, 100), color=WHITE,
                          comps=[tween("Scale", (1.1, 1.1, 1), 0.55, relative=False)]),
-                ui("Hand", rt((0.5, 0.5), (0, -100), (100, 150)), [image("ui_hand"),
+                ui("Hand", rt((0.5, 0.5), (0, -125), (100, 150)), [image("ui_hand"),
                                                                  tween("LocalMove", (0, 24, 0), 0.55)]),
             ]),
             tutorial(),
         ]),
     ])
     ingame = ui("InGameUI", rt(stretch=True), None, [
-        text_obj("Hint", "Tap anywhere to stop the line", 40, anchor=(0.5, 0.0), pos=(-120, 120), box=(800, 60),
-                 color="#FFFFFFB0", font="DejaVuSans"),
-        ui("HintVariant", rt((0.5, 0.0), (-120, 120), (800, 60)), [label("Tap when the line crosses the target", 40,
-                                                                       "#FFE9A8E0", font="DejaVuSans")],
+        text_obj("Hint", "Tap anywhere to stop the line", 40, anchor=(0.5, 0.0), pos=(0, 120), box=(900, 60),
+                 color="#FFFFFFB0", font="DejaVuSans", comps=[{"type": "AimHint"}]),
+        ui("HintVariant", rt((0.5, 0.0), (0, 120), (900, 60)), [label("Tap when the line crosses the target", 40,
+                                                                     "#FFE9A8E0", font="DejaVuSans"),
+                                                               {"type": "AimHint"}],
            active=False),
     ])
     nocs = ui("NextOrCommingSoon", rt((0.5, 0.5), (0, -70), (960, 200)), [{"type": "NextOrComingSoon"}], [
@@ -302,10 +312,12 @@ def interface():
         {"type": "Fanfare", "renderTexture": "@/Canvas/ResultUI/Confetti", "uiParticleCam": "@/Canvas/ResultUI/Rays"},
     ], [
         holes.target_paper(),
-        ui("Rays", rt((0.5, 1.0), (0, -400), (660, 660)), [
+        # Low enough that the badge, at the top of its pop, stays clear of the
+        # "STAGE" pill above it.
+        ui("Rays", rt((0.5, 1.0), (0, -480), (660, 660)), [
             image("ui_rays", "#FFFFFFE6"),
             tween("LocalRotate", (0, 0, -360), 12.0, loop="Restart", ease="Linear", rotateMode="FullTurns")]),
-        ui("GradeResultMedal", rt((0.5, 1.0), (0, -400), (380, 380)), None, [
+        ui("GradeResultMedal", rt((0.5, 1.0), (0, -480), (380, 380)), None, [
             ui("GradeLetter", rt((0.5, 0.5), (0, 0), (360, 360)), [image("grade_S")]),
             ui("Miss", rt((0.5, 0.5), (0, 0), (360, 200)), [image("grade_miss")]),
         ]),

@@ -116,9 +116,12 @@ def wooden_sign(lines, width=None, fs=0.4, post=1.0, board=WOOD, text_col=WHITE)
               rrect((0, cy - 0.05), (w, h), 0.16, WOOD_D),
               rrect((0, cy), (w, h), 0.16, board, ol(INK, 0.06)),
               circ((-w / 2 + 0.2, cy + h / 2 - 0.2), 0.05, WOOD_D), circ((w / 2 - 0.2, cy + h / 2 - 0.2), 0.05, WOOD_D)]
+    # Each line in a box inside the board's rim: the game shrinks a line that
+    # is too long, and a line too long even at 3/4 size is refused.
+    box = (w - 0.4, fs * 1.25)
     for i, l in enumerate(lines):
         y = cy + (n - 1) * fs * 0.62 - i * fs * 1.25
-        shapes += shadow_text(l, (0, y), fs, text_col, WOOD_D, 0.035)
+        shapes += shadow_text(l, (0, y), fs, text_col, WOOD_D, 0.035, box=box, what="sign text")
     return shapes
 
 

@@ -29,6 +29,9 @@ def scope_sprites():
         line(arc((0, 0), r - 0.2, 0, 360, 96)[:-1], 0.05, "#FFFFFF26", closed=True),
         ticks,
     ], size=(2 * W, 2 * H)))
+    # What the aim lines are clipped to: the view inside the ring (the
+    # vignette around it is not quite opaque).
+    out.append(sprite("scope_mask", [circ((0, 0), r - 0.1, WHITE)], size=(2 * r, 2 * r)))
     return out
 
 

@@ -90,8 +90,12 @@ def ui_sprites():
     tut = [
         rrect((0, -0.1), (9.0, 10.0), 0.6, "#00000050"),
         rrect((0, 0), (9.0, 10.0), 0.6, CREAM, ol(INK, 0.07)),
-        rrect((0, 1.95), (7.6, 3.5), 0.35, "#8FD3F4", ol(INK, 0.05)),
-        rect((0, 0.65), (7.5, 0.9), "#7CC35B"),
+        rrect((0, 1.95), (7.6, 3.5), 0.35, "#8FD3F4"),
+        # The grass follows the picture's rounded bottom corners: a rounded
+        # strip, squared off at the top, under the frame's outline.
+        rrect((0, 0.65), (7.6, 0.9), 0.35, "#7CC35B"),
+        rect((0, 0.9), (7.6, 0.4), "#7CC35B"),
+        rrect((0, 1.95), (7.6, 3.5), 0.35, "#00000000", ol(INK, 0.05)),
         circ((0.9, 2.15), 1.05, WHITE, ol(INK, 0.05)), circ((0.9, 2.15), 0.75, BLUE), circ((0.9, 2.15), 0.45, RED),
         circ((0.9, 2.15), 0.18, GOLD),
         rect((0, 2.3), (7.5, 0.1), "#FF2E4D"), rect((0.75, 1.95), (0.1, 3.4), "#FF2E4D"),

@@ -696,7 +696,8 @@ def cat_returns():
             rrect((0, 0), (2.8, 1.1), 0.5, WHITE, ol(INK, 0.05)),
             poly([(-0.7, -0.5), (-1.1, -0.95), (-0.3, -0.52)], WHITE, ol(INK, 0.05)),
             rect((-0.62, -0.48), (0.5, 0.1), WHITE),
-            text("NOT ME", (0, 0.2), 0.32, INK), text("AGAIN!", (0, -0.2), 0.32, RED),
+            text("NOT ME", (0, 0.2), 0.32, INK, box=(2.4, 0.4), what="bubble text"),
+            text("AGAIN!", (0, -0.2), 0.32, RED, box=(2.4, 0.4), what="bubble text"),
         ]),
     ]
     tpos = (0.0, -2.6)
