@@ -8,6 +8,7 @@
 #include "engine/ui/register.h"
 #include "game/core/register.h"
 #include "game/results/register.h"
+#include "game/rifles/register.h"
 #include "game/shooting/register.h"
 #include "game/targets/register.h"
 #include "lib/pool/pool_register.h"
@@ -31,6 +32,7 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   RegisterShootingComponents(registry);
   RegisterTargetComponents(registry);
   RegisterResultComponents(registry);
+  RegisterRifleComponents(registry);
 }
 
 }  // namespace quorl::app
