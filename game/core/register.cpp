@@ -1,8 +1,10 @@
 #include "game/core/register.h"
 
 #include "engine/scene/fields.h"
+#include "game/challenge/bullet_display.h"
 #include "game/challenge/challenge_bullet.h"
 #include "game/challenge/game_mode.h"
+#include "game/challenge/rollable_distance_text.h"
 #include "game/core/async_scene_transfer.h"
 #include "game/core/camera_mover.h"
 #include "game/core/game.h"
@@ -34,6 +36,8 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
   registry.Register<LazySceneStarter>("LazySceneStarter");
   registry.Register<GameMode>("GameMode");
   registry.Register<ChallengeBullet>("ChallengeBullet");
+  registry.Register<BulletDisplay>("BulletDisplay");
+  registry.Register<RollableDistanceText>("RollableDistanceText");
 
   registry.RegisterDesign<Stage>("Stage");
   registry.RegisterDesign<StageDesign>("StageDesign");

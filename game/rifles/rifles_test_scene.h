@@ -5,6 +5,7 @@
 // differs from rifle to rifle.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct RifleSceneOptions {
   std::vector<std::string> skinNames = {"1", "3"};
   bool withIniter = false;
   GameMode::Mode mode = GameMode::Mode::nonereload;
+  // Called inside the build, after the rifle parts.
+  std::function<void(engine::Scene&)> extra;
 };
 
 class RifleScene : public ShootingScene {
@@ -87,6 +90,7 @@ class RifleScene : public ShootingScene {
     if (rifles.withIniter) game->sceneObject()->AddComponent<GameIniter>();
     subscription = rifleSaver->savedCurrentRifleChangeStreamAsObservable().Subscribe(
         [this](const Rifle* r) { emitted.push_back(r->id); });
+    if (rifles.extra) rifles.extra(s);
   }
 
   RifleSceneOptions rifles;
