@@ -18,6 +18,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
 #include "engine/scene/fields.h"
+#include "engine/services/url_opener.h"
 
 namespace quorl::app {
 
@@ -79,6 +80,8 @@ int Run(const Options& options) {
                : engine::RenderBackend::Window;
   engine::Renderer& renderer = engine::InstallSystems(engine, systems);
   engine::Assets::Install(engine, assetsDir, registry);
+  // Links reach the desktop's browser only from a player's window session.
+  engine::UrlOpener::Of(engine).SetHandToDesktop(!headless && !options.autoplay);
 
   auto& script = engine::InstallScriptedInput(engine);
   if (!options.script.empty() && !script.LoadFile(options.script)) return 1;
