@@ -31,9 +31,12 @@ void RollableDistanceText::onCreate() {
   if (!textCounter)
     engine::Log::Warningf("[ RollableDistanceText ] no TextCounter on \"{}\"; the distance is not shown",
                           sceneObject()->path());
-  if (stage)
+  if (stage) {
     targetChangeDisposable =
         stage->targetChangeAsObservable().Subscribe([this](StageTarget* target) { OnTargetChange(target); });
+    // A target announced before this read-out was created still shows.
+    if (StageTarget* target = stage->Target()) OnTargetChange(target);
+  }
   if (sniper) shootAnimStartDisposable = sniper->shootAnimStartAsObservable().Subscribe([this] { Roll(); });
   if (rifleSaver) {
     if (const Rifle* rifle = rifleSaver->SavedCurrentRifleRecord()) SetBulletSpeed(static_cast<float>(rifle->speed));

@@ -2,6 +2,7 @@
 from art import *
 from objs import *
 import sprites_common as sc
+import scene_rifles
 
 SOUNDS = ["aim", "alarm", "bell", "clank", "click", "erase_folder", "gacha", "hit", "miss", "monster",
           "monster_boom", "pendulum", "reload", "shoot", "spray", "stage_transition", "target_paper", "wrong", "xmas"]
@@ -136,6 +137,7 @@ def world(stage_names, show_on):
         board,
         scope,
         helper,
+        scene_rifles.aim_skin(),
         tracker,
         bullet,
         obj("Cartridge", None, None, [{"type": "Cartridge", "primaryCapacity": 12}]),
@@ -211,6 +213,8 @@ def interface():
     ingame = ui("InGameUI", rt(stretch=True), None, [
         text_obj("Hint", "Tap anywhere to stop the line", 40, anchor=(0.5, 0.0), pos=(-120, 120), box=(800, 60),
                  color="#FFFFFFB0", font="DejaVuSans"),
+        scene_rifles.distance_readout(),
+        scene_rifles.magazine_readout(),
     ])
     nocs = ui("NextOrCommingSoon", rt((0.5, 0.5), (0, -70), (960, 200)), [{"type": "NextOrComingSoon"}], [
         button("RetryButton", "ui_btn_orange", (0, 0), (560, 170), "RetryButton", "RETRY"),
@@ -252,7 +256,7 @@ def interface():
                                             "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
                                            {"type": "Canvas", "sortingOrder": 0}],
               # the lobby's stage label stays on top of the result's sunburst
-              [ingame, result, lobby, retry, pause, fade])
+              [ingame, result, lobby, retry, pause, scene_rifles.loading_overlay(), scene_rifles.toast(), fade])
 
 
 def scene(stage_names, show_on):
