@@ -15,11 +15,16 @@ constexpr float kStretchDelay = 0.01f;
 
 // ---- shared ----
 
-bool ScreenWidthStretch::MatchesHeight(const engine::CanvasScaler* scaler) {
-  const bool matches = scaler && scaler->uiScaleMode() == engine::CanvasScaler::ScaleMode::ScaleWithScreenSize &&
-                       scaler->matchWidthOrHeight() == 1.0f;
-  if (!matches) Test::Logger::Error(kMatchHeightError);
-  return matches;
+bool ScreenWidthStretch::Begin(const engine::Component& element, const engine::CanvasScaler* scaler) {
+  rectTrans = element.GetComponent<engine::RectTransform>();
+  valid = scaler && scaler->uiScaleMode() == engine::CanvasScaler::ScaleMode::ScaleWithScreenSize &&
+          scaler->matchWidthOrHeight() == 1.0f;
+  if (!valid) Test::Logger::Error(kMatchHeightError);
+  valid = valid && rectTrans;
+  if (!valid) return false;
+  const float width = rectTrans->rect().width;
+  positionRatio = width != 0 ? rectTrans->transform().localPosition().x / width : 0;
+  return true;
 }
 
 float ScreenWidthStretch::Scale(const engine::CanvasScaler& scaler) {
@@ -27,9 +32,13 @@ float ScreenWidthStretch::Scale(const engine::CanvasScaler& scaler) {
   return s > 0 ? s : 1.0f;
 }
 
-float ScreenWidthStretch::ScreenWidth(const engine::Component& component) {
-  const engine::Canvas* canvas = component.sceneObject()->GetComponentInParent<engine::Canvas>();
+float ScreenWidthStretch::ScreenWidth(const engine::Component& element) {
+  const engine::Canvas* canvas = element.sceneObject()->GetComponentInParent<engine::Canvas>();
   return canvas ? canvas->screenSize().x : static_cast<float>(engine::Screen::width());
+}
+
+float ScreenWidthStretch::CanvasWidth(const engine::Component& element, const engine::CanvasScaler& scaler) {
+  return ScreenWidth(element) / Scale(scaler);
 }
 
 float ScreenWidthStretch::SpriteWidthMatch(const engine::Component& image, const engine::CanvasScaler& scaler,
@@ -42,15 +51,12 @@ float ScreenWidthStretch::SpriteWidthMatch(const engine::Component& image, const
   return native.x / referenceWidth;
 }
 
-float ScreenWidthStretch::PositionRatio(const engine::RectTransform& rect) {
-  const float width = rect.rect().width;
-  return width != 0 ? rect.transform().localPosition().x / width : 0;
-}
-
-void ScreenWidthStretch::PlaceAtRatio(engine::RectTransform& rect, float positionRatio) {
-  engine::Vector3 p = rect.transform().localPosition();
-  p.x = positionRatio * rect.rect().width;
-  rect.transform().SetLocalPosition(p);
+void ScreenWidthStretch::KeepPlace() {
+  engine::RectTransform* rect = rectTrans.get();
+  if (!rect) return;
+  engine::Vector3 p = rect->transform().localPosition();
+  p.x = positionRatio * rect->rect().width;
+  rect->transform().SetLocalPosition(p);
 }
 
 // ---- ImageStretcher ----
@@ -62,33 +68,31 @@ void ImageStretcher::Describe(engine::Fields<ImageStretcher>& f) {
 }
 
 void ImageStretcher::onCreate() {
-  rectTrans = GetComponent<engine::RectTransform>();
   const engine::CanvasScaler* s = scaler.get();
-  valid = rectTrans && ScreenWidthStretch::MatchesHeight(s);
-  if (!valid) return;
-  positionRatio = ScreenWidthStretch::PositionRatio(*rectTrans);
+  if (!stretch.Begin(*this, s)) return;
   if (match == engine::Vector2{0, 0}) {
     float aspect = 0;
     match.x = ScreenWidthStretch::SpriteWidthMatch(*this, *s, &aspect);
     match.y = match.x * aspect;
   }
   if (isPixelPerfect)
-    valid = s->referenceResolution().x * ScreenWidthStretch::Scale(*s) >= ScreenWidthStretch::ScreenWidth(*this);
+    stretch.valid =
+        s->referenceResolution().x * ScreenWidthStretch::Scale(*s) >= ScreenWidthStretch::ScreenWidth(*this);
 }
 
 void ImageStretcher::onStart() {
-  if (valid) StartRoutine(Stretch());
+  if (stretch.valid) StartRoutine(Stretch());
 }
 
 engine::Routine ImageStretcher::Stretch() {
   co_await engine::WaitForSeconds(kStretchDelay);
-  engine::RectTransform* rect = rectTrans.get();
+  engine::RectTransform* rect = stretch.rectTrans.get();
   const engine::CanvasScaler* s = scaler.get();
   if (!rect || !s) co_return;
-  const float canvasWidth = ScreenWidthStretch::ScreenWidth(*this) / ScreenWidthStretch::Scale(*s);
+  const float canvasWidth = ScreenWidthStretch::CanvasWidth(*this, *s);
   rect->SetSizeWithCurrentAnchors(0, canvasWidth * match.x);
   rect->SetSizeWithCurrentAnchors(1, canvasWidth * match.y);
-  ScreenWidthStretch::PlaceAtRatio(*rect, positionRatio);
+  stretch.KeepPlace();
 }
 
 // ---- WidthStretcher ----
@@ -100,21 +104,17 @@ void WidthStretcher::Describe(engine::Fields<WidthStretcher>& f) {
 }
 
 void WidthStretcher::onCreate() {
-  rectTrans = GetComponent<engine::RectTransform>();
   const engine::CanvasScaler* s = scaler.get();
-  valid = rectTrans && ScreenWidthStretch::MatchesHeight(s);
-  if (!valid) return;
-  positionRatio = ScreenWidthStretch::PositionRatio(*rectTrans);
+  if (!stretch.Begin(*this, s)) return;
   if (matchWidth == 0) matchWidth = ScreenWidthStretch::SpriteWidthMatch(*this, *s);
 }
 
 void WidthStretcher::onStart() {
-  engine::RectTransform* rect = rectTrans.get();
+  engine::RectTransform* rect = stretch.rectTrans.get();
   const engine::CanvasScaler* s = scaler.get();
-  if (!valid || !rect || !s) return;
-  const float canvasWidth = ScreenWidthStretch::ScreenWidth(*this) / ScreenWidthStretch::Scale(*s);
-  rect->SetSizeWithCurrentAnchors(0, canvasWidth * matchWidth);
-  ScreenWidthStretch::PlaceAtRatio(*rect, positionRatio);
+  if (!stretch.valid || !rect || !s) return;
+  rect->SetSizeWithCurrentAnchors(0, ScreenWidthStretch::CanvasWidth(*this, *s) * matchWidth);
+  stretch.KeepPlace();
 }
 
 }  // namespace Orvo::UI

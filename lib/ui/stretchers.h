@@ -34,23 +34,30 @@ class RectTransform;
 
 namespace Orvo::UI {
 
-// What both stretchers share: the check of the scaler, the screen's width in
-// canvas units and the kept x position.
+// What both stretchers share: the check of the scaler, the element's
+// rectangle and its kept x position, and the screen width in canvas units.
 class ScreenWidthStretch {
  public:
   static inline const char* kMatchHeightError = "Image Stretcher is only works for canvas scaler match height";
 
-  // False (and the error line) unless the scaler matches the height exactly.
-  static bool MatchesHeight(const engine::CanvasScaler* scaler);
+  // At creation: takes the element's rectangle and its x ratio; false (and
+  // the error line) unless the scaler matches the height exactly.
+  bool Begin(const engine::Component& element, const engine::CanvasScaler* scaler);
+  // W / scale, the screen width in canvas units.
+  static float CanvasWidth(const engine::Component& element, const engine::CanvasScaler& scaler);
   // The scaler object's x scale (1 without one).
   static float Scale(const engine::CanvasScaler& scaler);
   // The screen width in pixels.
-  static float ScreenWidth(const engine::Component& component);
+  static float ScreenWidth(const engine::Component& element);
   // The sprite's native width over the reference width (0 without a sprite).
   static float SpriteWidthMatch(const engine::Component& image, const engine::CanvasScaler& scaler,
                                 float* aspect = nullptr);
-  static float PositionRatio(const engine::RectTransform& rect);
-  static void PlaceAtRatio(engine::RectTransform& rect, float positionRatio);
+  // Puts the element's x back at its ratio of the (new) width.
+  void KeepPlace();
+
+  engine::Ref<engine::RectTransform> rectTrans;
+  float positionRatio = 0;
+  bool valid = false;
 };
 
 class ImageStretcher : public engine::Component {
@@ -62,16 +69,14 @@ class ImageStretcher : public engine::Component {
 
   void onCreate() override;
   void onStart() override;
-  bool IsValid() const { return valid; }
+  bool IsValid() const { return stretch.valid; }
 
   static void Describe(engine::Fields<ImageStretcher>& f);
 
  private:
   engine::Routine Stretch();
 
-  engine::Ref<engine::RectTransform> rectTrans;
-  float positionRatio = 0;
-  bool valid = false;
+  ScreenWidthStretch stretch;
 };
 
 class WidthStretcher : public engine::Component {
@@ -87,9 +92,7 @@ class WidthStretcher : public engine::Component {
   static void Describe(engine::Fields<WidthStretcher>& f);
 
  private:
-  engine::Ref<engine::RectTransform> rectTrans;
-  float positionRatio = 0;
-  bool valid = false;
+  ScreenWidthStretch stretch;
 };
 
 }  // namespace Orvo::UI
