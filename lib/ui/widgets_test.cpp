@@ -14,6 +14,8 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
+#include "engine/services/scripted_ad_network.h"
+#include "engine/services/sdk_services.h"
 #include "engine/services/url_opener.h"
 #include "engine/testing/world.h"
 #include "engine/time/time.h"
@@ -267,6 +269,14 @@ TEST(LabelsTest, NumberViewWrapsTheNumberAndPlatformTextTakesTheAndroidTextOnDes
   w.Get<NumberView>("Count")->UpdateView(-12);
   EXPECT_EQ(w.Get<engine::Text>("Count")->text(), "x-12 left");
   EXPECT_EQ(w.Get<engine::Text>("Store")->text(), "Google Play");
+
+  UIWorld phone;
+  engine::SdkServices::InstallScripted(phone.world->engine(), std::make_shared<engine::ScriptedAdNetwork>())
+      .appInfo.platform = engine::RuntimePlatform::IPhone;
+  phone.Load(R"({"name": "Store", "components": [{"type": "RectTransform"}, {"type": "Text"},
+              {"type": "PlatformText", "android": "Google Play", "ios": "App Store"}]})");
+  phone.Step();
+  EXPECT_EQ(phone.Get<engine::Text>("Store")->text(), "App Store");
 }
 
 // ---- the badge ----
