@@ -69,7 +69,7 @@ void Engine::UnloadScene(Scene* scene) {
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; });
   if (it == scenes_.end()) return;
   while (scene->rootCount() > 0) scene->DestroyNow(scene->root(scene->rootCount() - 1));
-  for (auto& s : systems_) s.system->OnSceneUnloaded(scene);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnSceneUnloaded(scene);
   CompactFrameList();
   if (scene == persistentScene_) persistentScene_ = nullptr;
   scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; }));
@@ -370,7 +370,7 @@ void Engine::ForEachComponent(F&& f) {
 
 void Engine::DispatchAppPause(bool paused) {
   ForEachComponent([paused](Component* c) { CallGameCode(c, "onAppPause", [&] { c->onAppPause(paused); }); });
-  for (auto& s : systems_) s.system->OnAppPause(paused);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAppPause(paused);
 }
 
 void Engine::DispatchAppFocus(bool focused) {
@@ -379,7 +379,7 @@ void Engine::DispatchAppFocus(bool focused) {
 
 void Engine::DispatchAppQuit() {
   ForEachComponent([](Component* c) { CallGameCode(c, "onAppQuit", [&] { c->onAppQuit(); }); });
-  for (auto& s : systems_) s.system->OnAppQuit();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAppQuit();
   quitRequested_ = true;
 }
 
@@ -424,7 +424,9 @@ void Engine::Tick(float realSeconds) {
         DispatchAppQuit();
         break;
       default:
-        for (auto& s : systems_) s.system->OnPlatformEvent(e);
+        // By index: game code reached from a system may install another (haptics
+        // or the URL opener on first use), which grows the list under the walk.
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnPlatformEvent(e);
         break;
     }
   }
@@ -447,18 +449,18 @@ void Engine::Tick(float realSeconds) {
 
   // 5. Physics: fixed steps of scaled time.
   fixedAccumulator_ += time_.deltaTime;
-  for (auto& s : systems_) s.system->OnBeforeFixedSteps();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnBeforeFixedSteps();
   int steps = 0;
   while (fixedAccumulator_ >= Time::fixedDeltaTime - 1e-6f) {
     fixedAccumulator_ -= Time::fixedDeltaTime;
-    for (auto& s : systems_) s.system->OnFixedStep(Time::fixedDeltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFixedStep(Time::fixedDeltaTime);
     ResumeRoutines(detail::WaitKind::FixedStep);
     if (++steps >= 8) {
       fixedAccumulator_ = 0;  // never spiral after a long stall
       break;
     }
   }
-  for (auto& s : systems_) s.system->OnAfterFixedSteps();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAfterFixedSteps();
 
   // 6. onFrame
   {
@@ -473,7 +475,7 @@ void Engine::Tick(float realSeconds) {
   RunInvokes();
 
   // 8. Tweens
-  for (auto& s : systems_) s.system->OnTweens();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnTweens();
 
   // 9. Delayed observable deliveries
   RunDeliveries();
@@ -489,10 +491,10 @@ void Engine::Tick(float realSeconds) {
   // 11. End of frame
   ResumeRoutines(detail::WaitKind::EndOfFrame);
   RunDestroys();
-  for (auto& s : systems_) s.system->OnEndOfFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnEndOfFrame();
 
   // 12. Rendering
-  for (auto& s : systems_) s.system->OnRender();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnRender();
 }
 
 void Engine::RunPosted() {
