@@ -92,8 +92,7 @@ TEST(QuorlInstallerTest, WhatLaterWorkBuildsIsOneInfoLineNamingItAll) {
     summary = l;
   }
   EXPECT_EQ(summaries, 1);
-  for (const char* type : {"quorl::InterstitialController", "quorl::AdsSkip", "StageSelector", "quorl::RifleSelector",
-                           })
+  for (const char* type : {"quorl::InterstitialController", "quorl::AdsSkip", "StageSelector", "quorl::RifleSelector"})
     EXPECT_NE(summary.find(type), std::string::npos) << type;
   // Bindings that should be there are still named on their own.
   EXPECT_EQ(summary.find("quorl::Game"), std::string::npos);
