@@ -8,6 +8,7 @@
 #include "engine/ui/register.h"
 #include "game/core/register.h"
 #include "game/results/register.h"
+#include "game/rifles/register.h"
 #include "game/shooting/register.h"
 #include "game/targets/register.h"
 #include "lib/animation/animation_register.h"
@@ -39,6 +40,7 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   RegisterTargetComponents(registry);
   RegisterResultComponents(registry);
   Pellam::RegisterPellamTypes(registry);
+  RegisterRifleComponents(registry);
 }
 
 }  // namespace quorl::app

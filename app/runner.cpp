@@ -19,6 +19,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
 #include "engine/scene/fields.h"
+#include "engine/services/url_opener.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
 
@@ -178,6 +179,8 @@ int Run(const Options& options) {
   engine::Engine engine(plan.config);
   engine::Renderer& renderer = engine::InstallSystems(engine, ChooseSystems(options, plan));
   engine::Assets::Install(engine, plan.assetsDir, registry);
+  // Links reach the desktop's browser only from a player's window session.
+  engine::UrlOpener::Of(engine).SetHandToDesktop(!plan.headless && !options.autoplay);
   InstallRemoteSettings(engine, options.remoteConfig, plan.config.dataDir);
   PublisherSdk publisherSdk(engine, options.adNetwork, plan.headless, options.demoInterstitial);
   if (!ConnectInput(engine, options)) return 1;

@@ -17,6 +17,7 @@
 #include "engine/testing/alloc_counter.h"
 #include "game/core/game.h"
 #include "game/shooting/bullet_hole_maker.h"
+#include "lib/tween/tweeners.h"
 
 namespace {
 
@@ -57,13 +58,8 @@ struct GameWorld {
   }
 };
 
-void BM_GameFrameWhileAiming(benchmark::State& state) {
-  GameWorld world;
-  if (!world.scene || !world.StartAiming()) {
-    state.SkipWithError("the game scene did not reach aiming");
-    return;
-  }
-  for (int i = 0; i < 30; ++i) world.engine->Tick(1.0f / 60);  // warm the pools
+// Times one frame per iteration and counts the heap allocations per frame.
+void MeasureSteadyFrames(benchmark::State& state, GameWorld& world) {
   long before = engine::testing::Allocations();
   int64_t frames = 0;
   for (auto _ : state) {
@@ -72,6 +68,16 @@ void BM_GameFrameWhileAiming(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(engine::testing::Allocations() - before) / static_cast<double>(frames));
+}
+
+void BM_GameFrameWhileAiming(benchmark::State& state) {
+  GameWorld world;
+  if (!world.scene || !world.StartAiming()) {
+    state.SkipWithError("the game scene did not reach aiming");
+    return;
+  }
+  for (int i = 0; i < 30; ++i) world.engine->Tick(1.0f / 60);  // warm the pools
+  MeasureSteadyFrames(state, world);
 }
 BENCHMARK(BM_GameFrameWhileAiming)->Unit(benchmark::kMicrosecond);
 
@@ -108,6 +114,25 @@ void BM_GameFrameWithHoleDustAndPaperHole(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(engine::testing::Allocations() - before) / static_cast<double>(frames));
 }
 BENCHMARK(BM_GameFrameWithHoleDustAndPaperHole)->Unit(benchmark::kMicrosecond);
+// The same frame with the distance read-out rolling (its counter writing the
+// digit texts every frame); the roll is stretched so it lasts the whole run.
+void BM_GameFrameWhileTheDistanceRolls(benchmark::State& state) {
+  GameWorld world;
+  engine::SceneObject* distance = world.scene ? world.scene->FindObjectIncludingInactive("Distance") : nullptr;
+  auto* counter = distance ? distance->GetComponent<Orvo::Tween::TextCounter>() : nullptr;
+  if (!counter || !world.StartAiming()) {
+    state.SkipWithError("the game scene did not reach aiming with a distance read-out");
+    return;
+  }
+  counter->Play(999, 0, 3600);
+  for (int i = 0; i < 30; ++i) world.engine->Tick(1.0f / 60);
+  if (!counter->IsPlaying()) {
+    state.SkipWithError("the distance is not rolling");
+    return;
+  }
+  MeasureSteadyFrames(state, world);
+}
+BENCHMARK(BM_GameFrameWhileTheDistanceRolls)->Unit(benchmark::kMicrosecond);
 
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {

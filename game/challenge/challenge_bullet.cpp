@@ -12,6 +12,10 @@
 
 namespace quorl {
 
+namespace {
+constexpr const char* kWithdraw = "Withdraw";
+}
+
 void ChallengeBullet::OnInject(engine::Injector& injector) {
   GameBehaviour::OnInject(injector);
   stage = injector.Resolve<StageController>();
@@ -31,7 +35,7 @@ void ChallengeBullet::onEnable() {
 void ChallengeBullet::OnStageStart() { ResetBullet(); }
 
 void ChallengeBullet::OnPlayShoot() {
-  Invoke("Withdraw", Sniper::breatheDelay, [this] { Withdraw(); });
+  Invoke(kWithdraw, Sniper::breatheDelay, [this] { Withdraw(); });
 }
 
 void ChallengeBullet::OnPlayHit() { isSuccess = true; }
@@ -39,6 +43,10 @@ void ChallengeBullet::OnPlayHit() { isSuccess = true; }
 void ChallengeBullet::OnPlayMiss() { isSuccess = false; }
 
 void ChallengeBullet::ResetBullet() {
+  // A withdrawal still pending from a shot of the attempt left behind (a
+  // pause in its first breatheDelay, then a resume into another stage) must
+  // not take the new attempt's bullet.
+  CancelInvoke(kWithdraw);
   challengeBullet = 1;
   leftBullet = 1;
   RefreshIcon(true);

@@ -61,6 +61,24 @@ TEST(ChallengeBulletTest, OutcomeAndResets) {
   EXPECT_TRUE(s.challengeBullet->IsSuccess()) << "the outcome stays until the next shot";
 }
 
+TEST(ChallengeBulletTest, AResumeIntoAnotherStageCancelsAPendingWithdrawal) {
+  CoreSceneOptions options;
+  options.mode = GameMode::Mode::bulletChallenge;
+  options.withSelection = true;
+  CoreScene s(options);
+  ToAiming(s);
+  s.game->OnAimingEnd();
+  s.TickSeconds(0.2f);  // inside the sniper's breathe
+  s.game->Pause();
+  s.selection->selected = 2;
+  s.game->Resume();
+  s.TickSeconds(1.0f);
+  EXPECT_EQ(s.saver->SavedCurrentStageID(), 2);
+  EXPECT_EQ(s.challengeBullet->LeftBullet(), 1) << "the new stage starts with its bullet";
+  EXPECT_FLOAT_EQ(s.bulletIcon->color().a, 1.0f);
+  EXPECT_TRUE(s.gameMode->HasNextOpportunity());
+}
+
 TEST(GameModeTest, HasNextOpportunityByModeAndBullets) {
   struct Case {
     GameMode::Mode mode;

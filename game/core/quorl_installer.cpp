@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/inject/injector.h"
@@ -18,7 +20,10 @@
 #include "game/results/grade_saver.h"
 #include "game/results/next_or_coming_soon.h"
 #include "game/results/ui_flow.h"
+#include "game/rifles/rifle_controller.h"
+#include "game/rifles/rifle_injector.h"
 #include "game/rifles/rifle_saver.h"
+#include "game/rifles/rifle_selection.h"
 #include "game/shooting/aim_line.h"
 #include "game/shooting/bullet.h"
 #include "game/shooting/bullet_hole_maker.h"
@@ -121,13 +126,14 @@ void QuorlInstaller::InstallBindings(engine::Injector& injector) {
   }
 
   if (engine::Component* rifles = rifleSelector.get()) {
+    if (auto* choice = dynamic_cast<RifleSelection*>(rifles)) injector.Bind<RifleSelection>(choice);
     ReportNotBuilt("quorl::RifleSelector", rifles->sceneObject()->name());
   } else {
     ReportNotYet("quorl::RifleSelector", "the installer's rifleSelector is not set");
   }
 
   BindFrom<RifleSaver>(injector, "RifleController");
-  ReportNotBuilt("quorl::RifleController", "RifleController");
+  BindFrom<RifleController>(injector, "RifleController");
   BindFrom<AimLine>(injector, "HorizontalAimLine", "HorizontalAim");
   BindFrom<AimLine>(injector, "VerticalAimLine", "VerticalAim");
   BindFrom<StageTransition>(injector, "StageTransition");
@@ -136,11 +142,16 @@ void QuorlInstaller::InstallBindings(engine::Injector& injector) {
   ReportNotYetSummary();
 }
 
-void QuorlInstaller::BindSkinLogics(engine::Injector&) {
-  // The rifle skin injector table (22 entries indexed by rifle id - 1, one
-  // shared injector in all of them) is built and bound here once the rifle
-  // injectors exist.
-  ReportNotYet("quorl::RifleInjector[]", "the rifle injectors are not built yet");
+void QuorlInstaller::BindSkinLogics(engine::Injector& injector) {
+  // One entry per rifle id (at least every RifleID, and one for every record
+  // of the list), all sharing one injector; a rifle may get its own later.
+  int entries = kRifleCount;
+  if (const RifleSaver* saver = injector.TryResolve<RifleSaver>(); saver && saver->rifleDesign)
+    entries = std::max(entries, saver->rifleDesign->Count());
+  defaultRifleInjector = std::make_unique<DefaultRifleInjector>(scene());
+  rifleInjectors.assign(static_cast<size_t>(entries), defaultRifleInjector.get());
+  for (RifleInjector* entry : rifleInjectors) entry->Initialize();
+  injector.Bind<RifleInjectors>(&rifleInjectors);
 }
 
 }  // namespace quorl

@@ -14,11 +14,12 @@
 //   AdsSkip                 "AdsSkip"          Cartridge         "Cartridge"
 //   ChallengeBullet         challengeBullet    StageSelector     stageSelector (also as StageSelection)
 //   RifleSelector           rifleSelector      RifleSaver        "RifleController"
-//   RifleController         "RifleController"
+//   RifleController         "RifleController"   RifleSelection    rifleSelector (when it is one)
 //   AimLine "HorizontalAim" "HorizontalAimLine"  AimLine "VerticalAim" "VerticalAimLine"
 //   StageTransition         "StageTransition"         RifleInjector[]   (the rifle injector table)
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene.h"
+#include "game/rifles/rifle_injector.h"
 
 namespace quorl {
 
@@ -39,7 +41,9 @@ class QuorlInstaller : public engine::Installer {
   engine::Ref<ChallengeBullet> challengeBullet;
 
   void InstallBindings(engine::Injector& injector) override;
-  // Last step of the bindings: the rifle skin injectors.
+  // Last step of the bindings: the rifle injector table (RifleInjectors),
+  // indexed by rifle id - 1, every entry the one DefaultRifleInjector, each
+  // entry initialised in table order.
   void BindSkinLogics(engine::Injector& injector);
 
   static void Describe(engine::Fields<QuorlInstaller>& f);
@@ -60,6 +64,8 @@ class QuorlInstaller : public engine::Installer {
   static void ReportMissing(std::string_view typeName, std::string_view reason);
 
   std::vector<std::string> notYetBuilt;
+  std::unique_ptr<DefaultRifleInjector> defaultRifleInjector;
+  RifleInjectors rifleInjectors;
 };
 
 }  // namespace quorl

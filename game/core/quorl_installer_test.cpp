@@ -72,8 +72,7 @@ TEST(QuorlInstallerTest, ComponentsNotBuiltYetAreLoggedWithTheirObject) {
       "[ QuorlInstaller ] cannot bind quorl::InterstitialController: \"InterstitialController\" is there, but the type "
       "is not built yet"));
   EXPECT_TRUE(engine::Log::Contains(
-      "[ QuorlInstaller ] cannot bind quorl::RifleController: \"RifleController\" is there, but the type is not built "
-      "yet"));
+      "[ QuorlInstaller ] cannot bind quorl::RifleController: no quorl::RifleController on \"RifleController\""));
   EXPECT_TRUE(engine::Log::Contains("[ QuorlInstaller ] cannot bind quorl::AdsSkip: no object \"AdsSkip\""));
 }
 
@@ -93,8 +92,7 @@ TEST(QuorlInstallerTest, WhatLaterWorkBuildsIsOneInfoLineNamingItAll) {
     summary = l;
   }
   EXPECT_EQ(summaries, 1);
-  for (const char* type : {"quorl::InterstitialController", "quorl::AdsSkip", "StageSelector", "quorl::RifleSelector",
-                           "quorl::RifleController", "quorl::RifleInjector[]"})
+  for (const char* type : {"quorl::InterstitialController", "quorl::AdsSkip", "StageSelector", "quorl::RifleSelector"})
     EXPECT_NE(summary.find(type), std::string::npos) << type;
   // Bindings that should be there are still named on their own.
   EXPECT_EQ(summary.find("quorl::Game"), std::string::npos);

@@ -1,8 +1,10 @@
 #include "game/core/register.h"
 
 #include "engine/scene/fields.h"
+#include "game/challenge/bullet_display.h"
 #include "game/challenge/challenge_bullet.h"
 #include "game/challenge/game_mode.h"
+#include "game/challenge/rollable_distance_text.h"
 #include "game/core/async_scene_transfer.h"
 #include "game/core/badge_remote_activator.h"
 #include "game/core/camera_mover.h"
@@ -36,6 +38,8 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
   registry.Register<GameMode>("GameMode");
   registry.Register<ChallengeBullet>("ChallengeBullet");
   registry.Register<BadgeRemoteActivator>("BadgeRemoteActivator");
+  registry.Register<BulletDisplay>("BulletDisplay");
+  registry.Register<RollableDistanceText>("RollableDistanceText");
 
   registry.RegisterDesign<Stage>("Stage");
   registry.RegisterDesign<StageDesign>("StageDesign");

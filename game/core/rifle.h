@@ -55,6 +55,8 @@ class Rifle : public engine::DesignAsset {
   std::string hitSound = "hit";
   std::string missSound = "miss";
   engine::Gradient bulletTrail;
+  // The rifle as the sniper holds it at the bottom of the scope view.
+  SpritePtr sniperView;
 
   static void Describe(engine::Fields<Rifle>& f);
 };

@@ -1,7 +1,6 @@
 #include "game/shooting/register.h"
 
 #include "engine/scene/fields.h"
-#include "game/rifles/rifle_saver.h"
 #include "game/shooting/aim_helper.h"
 #include "game/shooting/aim_hint.h"
 #include "game/shooting/aim_line.h"
@@ -28,10 +27,6 @@ void RegisterShootingComponents(engine::ComponentRegistry& registry) {
   registry.Register<Cartridge>("Cartridge");
   registry.Register<BulletHoleMaker>("BulletHoleMaker");
   registry.Register<TargetPaper>("TargetPaper");
-  // The rifle store lives with the rifles; until that module registers its
-  // own types, the equipped-rifle read the shooting components need is
-  // registered here.
-  registry.Register<RifleSaver>("RifleSaver");
 }
 
 }  // namespace quorl

@@ -23,8 +23,8 @@ namespace {
 TEST(ShootingRegisterTest, EveryTypeIsRegisteredByName) {
   engine::ComponentRegistry registry;
   RegisterShootingComponents(registry);
-  for (const char* name : {"AimLine", "Scope", "AimHelper", "AimTracker", "TapToShootScreenButton", "Sniper", "Bullet",
-                           "Cartridge", "RifleSaver"})
+  for (const char* name :
+       {"AimLine", "Scope", "AimHelper", "AimTracker", "TapToShootScreenButton", "Sniper", "Bullet", "Cartridge"})
     EXPECT_NE(registry.Find(name), nullptr) << name;
 }
 

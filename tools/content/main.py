@@ -11,9 +11,11 @@ import sys
 from art import write
 import sprites_common
 import sprites_ui
+import sprites_sniper
 import stages as stage_defs
 import scene as scene_def
 import holes
+import scene_rifles
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 SHOW_ON = [5, 9, 13, 17, 21, 25]
@@ -35,6 +37,8 @@ def main():
                               sprites_common.bullet_sprites() + sprites_common.hole_sprites() +
                               [sprites_common.sniper_sprite()] + sprites_common.board_sprites(),
         "sprites/rifles.json": sprites_common.rifle_sprites(),
+        "sprites/sniper.json": sprites_sniper.sniper_views() + sprites_sniper.aim_skin_sprites() +
+                               sprites_sniper.overlay_sprites(),
         "sprites/ui.json": sprites_ui.ui_sprites(),
         "sprites/stages.json": stage_sprites,
         "sprites/holes.json": holes.paper_sprites(),
@@ -56,6 +60,7 @@ def main():
     write(os.path.join(ASSETS, "design/stages.json"), {"type": "Stage", "records": records})
     write(os.path.join(ASSETS, "design/stage_design.json"),
           {"type": "StageDesign", "records": [{"stages": ["asset:design/stages#" + r["$id"] for r in records]}]})
+    write(os.path.join(ASSETS, "templates/%s.json" % scene_rifles.TOAST_TEMPLATE), scene_rifles.toast_template())
     keys = [k for k, *_ in built]
     write(os.path.join(ASSETS, "scenes/InGame-Orvo.scene.json"), scene_def.scene(keys, SHOW_ON))
     print("%d stages, %d sprites" % (len(built), len(seen)))

@@ -3,6 +3,7 @@ from art import *
 from objs import *
 import sprites_common as sc
 import holes
+import scene_rifles
 
 SOUNDS = ["aim", "alarm", "bell", "clank", "click", "erase_folder", "gacha", "hit", "miss", "monster",
           "monster_boom", "pendulum", "reload", "shoot", "spray", "stage_transition", "target_paper", "wrong", "xmas"]
@@ -185,13 +186,15 @@ def world(stage_names, show_on):
         obj("GameStarter", None, None, [{"type": "GameStarter", "startTransitionImage": "@/Canvas/StartTransition"}]),
         obj("ScriptableHolder", None, None, [{"type": "ScriptableHolder", "stageDesign": "asset:design/stage_design",
                                               "rifleDesign": "asset:design/rifle_design"}]),
-        obj("RifleController", None, None, [{"type": "RifleSaver", "rifleDesign": "asset:design/rifle_design"}]),
+        obj("RifleController", None, None, [{"type": "RifleSaver", "rifleDesign": "asset:design/rifle_design"},
+                                            {"type": "RifleController"}]),
         sound,
         camera,
         controller,
         board,
         scope,
         helper,
+        scene_rifles.aim_skin(),
         tracker,
         bullet,
         holes.pool_container(),
@@ -297,6 +300,8 @@ def interface():
                                                                      "#FFE9A8E0", font="DejaVuSans"),
                                                                {"type": "AimHint"}],
            active=False),
+        scene_rifles.distance_readout(),
+        scene_rifles.magazine_readout(),
     ])
     nocs = ui("NextOrCommingSoon", rt((0.5, 0.5), (0, -70), (960, 200)), [{"type": "NextOrComingSoon"}], [
         button("RetryButton", "ui_btn_orange", (0, 0), (560, 170), "RetryButton", "RETRY"),
@@ -341,7 +346,8 @@ def interface():
                                             "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
                                            {"type": "Canvas", "sortingOrder": 0}],
               # the lobby's stage label stays on top of the result's sunburst
-              [ingame, result, holes.ui_hole_pool(), lobby, retry, pause, fade])
+              [ingame, result, holes.ui_hole_pool(), lobby, retry, pause, scene_rifles.loading_overlay(),
+               scene_rifles.toast(), fade])
 
 
 def scene(stage_names, show_on):
