@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "app/registry.h"
 #include "engine/assets/assets.h"
@@ -11,6 +12,7 @@
 #include "engine/bindings/install_systems.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
+#include "engine/prefs/prefs.h"
 #include "engine/scene/fields.h"
 #include "engine/testing/alloc_counter.h"
 #include "game/core/game.h"
@@ -22,11 +24,17 @@ struct GameWorld {
   std::unique_ptr<engine::Engine> engine;
   engine::Scene* scene = nullptr;
 
-  GameWorld() {
+  // startStage: the stage the saved progress resumes at (0: a new player).
+  explicit GameWorld(int startStage = 0) {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     quorl::app::RegisterEverything(registry);
     engine = std::make_unique<engine::Engine>();
     engine::InstallSystems(*engine, {});
+    if (startStage > 0) {
+      engine::Prefs::SetBool("didTutorial", true);
+      engine::Prefs::SetInt("currentStage", startStage);
+      for (int id = 1; id < startStage; ++id) engine::Prefs::SetBool("clearStage" + std::to_string(id), true);
+    }
     engine::Assets::Install(*engine, QUORL_SOURCE_DIR "/assets", registry);
     scene = engine::LoadSceneFile(*engine, registry, "scenes/InGame-Orvo.scene.json");
   }
@@ -71,6 +79,37 @@ void BM_GameFrameWhileAiming(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(engine::testing::Allocations() - before) / static_cast<double>(frames));
 }
 BENCHMARK(BM_GameFrameWhileAiming)->Unit(benchmark::kMicrosecond);
+
+// The same frame on a timed stage whose target runs its clock meanwhile
+// (panels, lamps, mole, phone, ghost, faucet, spider, lookalikes, hoops):
+// 10 s of warm-up first, so every kind of step of the clock has run once.
+void BM_GameFrameOnTimedStage(benchmark::State& state) {
+  GameWorld world(static_cast<int>(state.range(0)));
+  if (!world.scene || !world.StartAiming()) {
+    state.SkipWithError("the game scene did not reach aiming");
+    return;
+  }
+  for (int i = 0; i < 600; ++i) world.engine->Tick(1.0f / 60);
+  long before = engine::testing::Allocations();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    world.engine->Tick(1.0f / 60);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(engine::testing::Allocations() - before) / static_cast<double>(frames));
+}
+BENCHMARK(BM_GameFrameOnTimedStage)
+    ->Arg(6)
+    ->Arg(8)
+    ->Arg(10)
+    ->Arg(12)
+    ->Arg(14)
+    ->Arg(16)
+    ->Arg(18)
+    ->Arg(20)
+    ->Arg(22)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {

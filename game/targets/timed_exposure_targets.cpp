@@ -194,26 +194,29 @@ void TargetPanel::OnStop() {
   KillPanelTweens();
 }
 
+// The completion callbacks capture only `this` and an index: small enough
+// for std::function to keep without a heap allocation.
+void TargetPanel::SetColliderEnabled(size_t index, bool enabled) {
+  if (index >= polygonCollider.size()) return;
+  if (engine::PolygonCollider2D* c = polygonCollider[index].get()) c->SetEnabled(enabled);
+}
+
 void TargetPanel::Stand(int i) {
   const auto index = static_cast<size_t>(i);
   engine::SceneObject* panel = targetTrans[index].get();
   if (!panel) return;
-  engine::Ref<engine::PolygonCollider2D> collider = polygonCollider[index];
   Eased(engine::tween::LocalRotate(panel->transform(), {0, 0, 0}, kTweenSeconds), upAnimationCurve)
-      .OnComplete([collider] {
-        if (collider) collider->SetEnabled(true);
-      });
+      .OnComplete([this, index] { SetColliderEnabled(index, true); });
 }
 
 void TargetPanel::Lay(int i) {
   const auto index = static_cast<size_t>(i);
   engine::SceneObject* panel = targetTrans[index].get();
   if (!panel) return;
-  engine::Ref<engine::PolygonCollider2D> collider = polygonCollider[index];
   laying[index] = true;
   Eased(engine::tween::LocalRotate(panel->transform(), {kLyingAngle, 0, 0}, kTweenSeconds), downAnimationCurve)
-      .OnComplete([this, collider, index] {
-        if (collider) collider->SetEnabled(false);
+      .OnComplete([this, index] {
+        SetColliderEnabled(index, false);
         if (index < laying.size()) laying[index] = false;
       });
 }
@@ -702,8 +705,6 @@ void Faucet::onCreate() {
 
 void Faucet::StopAll() {
   Util::StopRoutineSingleton(*this, tensionAndDrop);
-  Util::StopRoutineSingleton(*this, tension);
-  Util::StopRoutineSingleton(*this, drop);
   dropping = false;
   if (waterDropTrans) engine::tween::Kill(&waterDropTrans->transform());
 }
@@ -718,23 +719,31 @@ void Faucet::OnReset() {
   Util::StartRoutineSingleton(*this, tensionAndDrop, TensionAndDrop());
 }
 
+// The tremble and the drop run inside the main routine rather than as
+// routines of their own: starting a routine allocates, and this one cycles
+// every 0.7 s for as long as the stage is shown. Stopping it stops both.
 engine::Routine Faucet::TensionAndDrop() {
-  Util::SetLocalPositionY(waterDropTrans->transform(), kRestLocalY);
+  engine::Transform& t = waterDropTrans->transform();
+  Util::SetLocalPositionY(t, kRestLocalY);
   while (true) {
-    engine::RoutineHandle& slot = Util::PercentTrue(tensionProb) ? drop : tension;
-    Util::StartRoutineSingleton(*this, slot, &slot == &drop ? Drop() : Tension());
-    while (IsRoutineRunning(slot)) co_await engine::NextFrame();
+    if (Util::PercentTrue(tensionProb)) {
+      StartDrop();
+      co_await engine::WaitForSeconds(kDropCycleSeconds);
+      dropping = false;
+    } else {
+      StartTension();
+      co_await engine::WaitForSeconds(kTensionSeconds);
+    }
   }
 }
 
-engine::Routine Faucet::Tension() {
+void Faucet::StartTension() {
   engine::Transform& t = waterDropTrans->transform();
   t.SetLocalScale({1, 1, 1});
   engine::tween::PunchScale(t, {0.2f, 0.2f, 0.2f}, 0.6f, 2, 1);
-  co_await engine::WaitForSeconds(kTensionSeconds);
 }
 
-engine::Routine Faucet::Drop() {
+void Faucet::StartDrop() {
   engine::Transform& t = waterDropTrans->transform();
   Util::SetLocalPositionY(t, kRestLocalY);
   dropping = true;
@@ -742,15 +751,13 @@ engine::Routine Faucet::Drop() {
   engine::tween::LocalMoveY(t, kFallenLocalY, kFallSeconds).SetEase(engine::Ease::Linear).OnComplete([this] {
     if (waterDropTrans) Util::SetLocalPositionY(waterDropTrans->transform(), kRestLocalY);
   });
-  co_await engine::WaitForSeconds(kDropCycleSeconds);
-  dropping = false;
 }
-
-void Faucet::OnPlayHit() { StopAll(); }
 
 engine::Vector3 Faucet::GetTargetPos() {
   return waterDropTrans ? waterDropTrans->transform().position() : transform().position();
 }
+
+void Faucet::OnPlayHit() { StopAll(); }
 
 std::optional<ExposureForecast::Exposure> Faucet::ExposureAt(float secondsAhead) const {
   const engine::SceneObject* waterDrop = waterDropTrans.get();
