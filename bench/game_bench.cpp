@@ -62,13 +62,14 @@ struct GameWorld {
   }
 };
 
-void BM_GameFrameWhileAiming(benchmark::State& state) {
-  GameWorld world;
+// Times one frame per iteration after `warmFrames`, and counts the heap
+// allocations of the timed frames.
+void RunAimingFrames(benchmark::State& state, GameWorld& world, int warmFrames) {
   if (!world.scene || !world.StartAiming()) {
     state.SkipWithError("the game scene did not reach aiming");
     return;
   }
-  for (int i = 0; i < 30; ++i) world.engine->Tick(1.0f / 60);  // warm the pools
+  for (int i = 0; i < warmFrames; ++i) world.engine->Tick(1.0f / 60);
   long before = engine::testing::Allocations();
   int64_t frames = 0;
   for (auto _ : state) {
@@ -78,6 +79,11 @@ void BM_GameFrameWhileAiming(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(engine::testing::Allocations() - before) / static_cast<double>(frames));
 }
+
+void BM_GameFrameWhileAiming(benchmark::State& state) {
+  GameWorld world;
+  RunAimingFrames(state, world, 30);  // warm the pools
+}
 BENCHMARK(BM_GameFrameWhileAiming)->Unit(benchmark::kMicrosecond);
 
 // The same frame on a timed stage whose target runs its clock meanwhile
@@ -85,19 +91,7 @@ BENCHMARK(BM_GameFrameWhileAiming)->Unit(benchmark::kMicrosecond);
 // 10 s of warm-up first, so every kind of step of the clock has run once.
 void BM_GameFrameOnTimedStage(benchmark::State& state) {
   GameWorld world(static_cast<int>(state.range(0)));
-  if (!world.scene || !world.StartAiming()) {
-    state.SkipWithError("the game scene did not reach aiming");
-    return;
-  }
-  for (int i = 0; i < 600; ++i) world.engine->Tick(1.0f / 60);
-  long before = engine::testing::Allocations();
-  int64_t frames = 0;
-  for (auto _ : state) {
-    world.engine->Tick(1.0f / 60);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(engine::testing::Allocations() - before) / static_cast<double>(frames));
+  RunAimingFrames(state, world, 600);
 }
 BENCHMARK(BM_GameFrameOnTimedStage)
     ->Arg(6)

@@ -86,6 +86,21 @@ ExposureForecast::Exposure ExposureOf(const engine::Collider2D& c) {
   return {{world.x, world.y}, s.radius * MinScale(t)};
 }
 
+// Where a collider will be once its object stands at local height `localY`
+// (x, rotation and scale as they are now).
+ExposureForecast::Exposure ExposureAtLocalY(const engine::Collider2D& c, float localY) {
+  const engine::Transform& t = c.transform();
+  const Shape s = ShapeOf(c);
+  engine::Vector3 local = t.localPosition();
+  local.y = localY;
+  const engine::Vector3 scale = t.localScale();
+  const engine::Vector3 centre =
+      local + t.localRotation() * engine::Vector3{s.centre.x * scale.x, s.centre.y * scale.y, 0};
+  const engine::Transform* parent = t.parent();
+  const engine::Vector3 world = parent ? parent->TransformPoint(centre) : centre;
+  return {{world.x, world.y}, s.radius * MinScale(t)};
+}
+
 // The grade of `aim` against a bullseye at `centre`, with the radii of the
 // authored rings (S without a GradePoint).
 Grade GradeAround(const GradePoint* point, engine::Vector2 centre, engine::Vector3 aim) {
@@ -531,16 +546,7 @@ std::optional<ExposureForecast::Exposure> FlickeringPhone::ExposureAt(float seco
   const bool onThen = isOn != (steps % 2 == 1);
   // Hittable from the start of the raise; aim once it stands up.
   if (!onThen || at - (appliedSince + static_cast<float>(steps) * kPeriodSeconds) < kMoveSeconds) return std::nullopt;
-  const engine::Transform& t = transform();
-  const Shape s = ShapeOf(*phoneCollider);
-  engine::Vector3 local = t.localPosition();
-  local.y = takeOutLocalYPos;
-  const engine::Transform* parent = t.parent();
-  const engine::Vector3 scale = t.localScale();
-  const engine::Vector3 centreLocal =
-      local + t.localRotation() * engine::Vector3{s.centre.x * scale.x, s.centre.y * scale.y, 0};
-  const engine::Vector3 world = parent ? parent->TransformPoint(centreLocal) : centreLocal;
-  return Exposure{{world.x, world.y}, s.radius * MinScale(t)};
+  return ExposureAtLocalY(*phoneCollider, takeOutLocalYPos);
 }
 
 // =============================================================================================
@@ -768,15 +774,7 @@ std::optional<ExposureForecast::Exposure> Faucet::ExposureAt(float secondsAhead)
   // the drop is taken to stay at the spout until a fall has begun.
   float y = kRestLocalY;
   if (dropping && into < kFallSeconds) y = kRestLocalY + (kFallenLocalY - kRestLocalY) * (into / kFallSeconds);
-  const engine::Transform& t = waterDrop->transform();
-  const Shape s = ShapeOf(*c);
-  engine::Vector3 local = t.localPosition();
-  local.y = y;
-  const engine::Vector3 scale = t.localScale();
-  const engine::Vector3 centre = local + engine::Vector3{s.centre.x * scale.x, s.centre.y * scale.y, 0};
-  const engine::Transform* parent = t.parent();
-  const engine::Vector3 world = parent ? parent->TransformPoint(centre) : centre;
-  return Exposure{{world.x, world.y}, s.radius * MinScale(t)};
+  return ExposureAtLocalY(*c, y);
 }
 
 // =============================================================================================
@@ -836,15 +834,7 @@ float Spider::LocalYAt(float t) {
 std::optional<ExposureForecast::Exposure> Spider::ExposureAt(float secondsAhead) const {
   const auto* c = GetComponent<engine::Collider2D>();
   if (!c || !engine::tween::IsTweening(&transform()) || !isActiveAndEnabled()) return std::nullopt;
-  const engine::Transform& t = transform();
-  engine::Vector3 local = t.localPosition();
-  local.y = LocalYAt(Now() + secondsAhead - moveDownSince);
-  const Shape s = ShapeOf(*c);
-  const float scale = MinScale(t);
-  const engine::Vector3 centre = local + engine::Vector3{s.centre.x * scale, s.centre.y * scale, 0};
-  const engine::Transform* parent = t.parent();
-  const engine::Vector3 world = parent ? parent->TransformPoint(centre) : centre;
-  return Exposure{{world.x, world.y}, s.radius * scale};
+  return ExposureAtLocalY(*c, LocalYAt(Now() + secondsAhead - moveDownSince));
 }
 
 // =============================================================================================
