@@ -72,10 +72,10 @@ def range_panels():
                               rrect((0, -0.28), (0.7, 0.16), 0.06, "#2E333D", ol(INK, 0.04))]),
     ]
     panel_y = 1.15
-    panels = []
+    # The posts stay; the panels on them turn about their bottom edge.
+    panels = [art("Post%d" % i, "range_post", (x, -0.2), 1) for i, x in enumerate(xs)]
     for i, x in enumerate(xs):
         panels.append(obj("Panel%d" % i, (x, 0), [
-            art("Post", "range_post", (0, -0.2), 1),
             obj("Sprite", (0, panel_y), None, [
                 sr("range_panel", 3),
                 disabled(poly_col([(-0.75, -1.1), (0.75, -1.1), (0.75, 1.1), (-0.75, 1.1)])),
