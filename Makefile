@@ -4,9 +4,10 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build/release
 SAN_BUILD ?= build/sanitize
+TSAN_BUILD ?= build/tsan
 GENERATOR := -G Ninja
 
-.PHONY: all setup build run test bench sanitize validate fuzz clean
+.PHONY: all setup build run test bench sanitize tsan validate fuzz balance clean
 
 all: build
 
@@ -33,8 +34,20 @@ sanitize: setup
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# ThreadSanitizer over the code that crosses threads: the platform services
+# and the publisher SDK.
+tsan: setup
+	cmake -S . -B $(TSAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORL_TSAN=ON -DQUORL_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target engine_services_tests pellam_tests
+	cd $(TSAN_BUILD) && export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 && \
+	  engine/engine_services_tests && publisher/pellam_tests
+
 validate: build
 	$(BUILD)/app/quorl validate assets
+
+# The balance report: build/balance/report.html and its PNGs (tools/balance).
+balance: setup build
+	@python3 tools/balance --quorl $(BUILD)/app/quorl
 
 fuzz: setup
 	@scripts/fuzz

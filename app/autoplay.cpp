@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/stage_report.h"
 #include "engine/engine.h"
-#include "engine/prefs/prefs.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/rect_transform.h"
@@ -13,6 +13,7 @@
 #include "game/core/stage_controller.h"
 #include "game/core/stage_saver.h"
 #include "game/results/grade.h"
+#include "game/results/grade_saver.h"
 #include "game/shooting/aim_line.h"
 #include "game/shooting/scope.h"
 #include "game/shooting/sniper.h"
@@ -66,13 +67,6 @@ std::optional<engine::Vector2> PlanPoint(const ExposureForecast& f) {
   return moving;
 }
 
-// "S".."C" from the grade's own name table; "-" for no grade.
-std::string GradeLetter(int grade) {
-  for (const auto& e : engine::EnumInfo<Grade>::entries)
-    if (e.value == grade) return e.name;
-  return "-";
-}
-
 // The screen centre of a UI element, when it is shown.
 bool ButtonCenter(const char* name, engine::Vector2& out) {
   engine::SceneObject* o = engine::Scene::Find(name);
@@ -87,14 +81,12 @@ bool ButtonCenter(const char* name, engine::Vector2& out) {
 
 }  // namespace
 
-Autoplay::Autoplay(engine::Engine& engine, bool printLines, std::string screenshotPath)
-    : engine_(engine), printLines_(printLines), screenshotPath_(std::move(screenshotPath)) {}
+Autoplay::Autoplay(engine::Engine& engine, std::string screenshotPath, float skill)
+    : engine_(engine), hands_(engine, skill, engine.config().seed), screenshotPath_(std::move(screenshotPath)) {}
 
 void Autoplay::Tap(engine::Vector2 screen) {
-  engine::PlatformEvent e;
-  e.kind = engine::PlatformEvent::Kind::Tap;
-  e.position = screen;
-  engine_.PushEvent(e);
+  // Taps while aiming are timed against a moving line; the hands' error applies to them.
+  hands_.Tap(screen, lastStatus_ == static_cast<int>(Game::Status::PlayAiming));
   // The tap is handled next frame; let the game react before deciding again.
   waitUntilFrame_ = engine::Time::frameCount() + 3;
 }
@@ -119,17 +111,10 @@ void Autoplay::AfterFrame() {
   if (status != lastStatus_) {
     lastStatus_ = status;
     statusSince_ = now;
-    if (status == static_cast<int>(Game::Status::PlayShoot)) ++current_.tries;
-    if (status == static_cast<int>(Game::Status::StageStart) && !inStage_) {
-      inStage_ = true;
-      auto* saver = FindComponent(saver_, "StageController");
-      current_ = {};
-      current_.id = saver ? saver->SavedCurrentStageID() : 0;
-      auto* stage = FindComponent(stage_, "StageController");
-      if (stage && stage->Target()) current_.name = stage->Target()->Info().name;
-    }
   }
-  if (engine::Time::frameCount() < waitUntilFrame_) return;
+  // A tap the hands still hold is in flight too.
+  if (hands_.AfterFrame()) waitUntilFrame_ = engine::Time::frameCount() + 3;
+  if (hands_.holding() || engine::Time::frameCount() < waitUntilFrame_) return;
 
   switch (static_cast<Game::Status>(status)) {
     case Game::Status::GameStart:
@@ -213,28 +198,28 @@ void Autoplay::ResultStep() {
   const bool next = ButtonCenter("NextButton", button) || ButtonCenter("ComingSoonButton", button) ||
                     ButtonCenter("NextRetryButton", button) || ButtonCenter("RetryButton", button);
   if (!next || now - statusSince_ < 2.0f) return;  // let the panel settle and be seen
-  if (inStage_) {
-    int grade = engine::Prefs::GetInt("gradeStage" + std::to_string(current_.id), 999);
-    current_.grade = GradeLetter(grade);
-    results_.push_back(current_);
-    if (printLines_)
-      std::printf("stage %d %s: %d %s, grade %s\n", current_.id, current_.name.c_str(), current_.tries,
-                  current_.tries == 1 ? "try" : "tries", current_.grade.c_str());
-    inStage_ = false;
-  }
   if (!screenshotPath_.empty() && !screenshotTaken_) {
     if (auto* r = engine_.Get<engine::Renderer>()) screenshotTaken_ = r->SaveScreenshot(screenshotPath_);
   }
   Tap(button);
 }
 
-void Autoplay::PrintSummary() const {
-  int tries = 0, s = 0;
-  for (const auto& r : results_) {
-    tries += r.tries;
-    s += r.grade == "S";
+std::string Autoplay::Summary(const StageReport& report) const {
+  int cleared = 0, s = 0, at = 0;
+  if (auto* saver = FindComponent(saver_, "StageController")) {
+    at = saver->SavedCurrentStageID();
+    auto* grades = FindComponent(grades_, "GradeSaver");
+    for (int id = 1; grades && id <= saver->StageCount(); ++id) {
+      const std::optional<Grade> grade = grades->GetSavedGrade(id);
+      cleared += grade.has_value();
+      s += grade == Grade::S;
+    }
   }
-  std::printf("autoplay: %zu stage(s) cleared, %d shot(s), %d S grade(s)\n", results_.size(), tries, s);
+  return "autoplay: " + std::to_string(report.shots()) + " shot(s) at " + std::to_string(report.results().size()) +
+         " stage(s) this run; saved progress: " + std::to_string(cleared) + " stage(s) cleared, " + std::to_string(s) +
+         " S grade(s), at stage " + std::to_string(at);
 }
+
+void Autoplay::PrintSummary(const StageReport& report) const { std::printf("%s\n", Summary(report).c_str()); }
 
 }  // namespace quorl::app

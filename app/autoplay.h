@@ -1,12 +1,14 @@
 // The autoplay bot: plays through the normal input path (taps pushed as
 // platform events), aiming at the current target's best-grade point and
-// tapping when each swaying line is about to cross it.
+// tapping when each swaying line is about to cross it. The stage lines are
+// the StageReport's; the bot adds a summary of the saved progress.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/bot_hands.h"
 #include "engine/math/math.h"
 #include "engine/scene/ref.h"
 
@@ -16,6 +18,7 @@ class Engine;
 
 namespace quorl {
 class Game;
+class GradeSaver;
 class Scope;
 class StageController;
 class StageSaver;
@@ -23,22 +26,21 @@ class StageSaver;
 
 namespace quorl::app {
 
+class StageReport;
+
 class Autoplay {
  public:
-  Autoplay(engine::Engine& engine, bool printLines, std::string screenshotPath);
+  // `skill` (0, 1] is how well its hands carry out the plan (see BotHands).
+  Autoplay(engine::Engine& engine, std::string screenshotPath, float skill = 1);
 
   void BeforeFrame();
   void AfterFrame();
-  void PrintSummary() const;
+  // "autoplay: 7 shot(s) at 6 stage(s) this run; saved progress: 6 stage(s)
+  // cleared, 5 S grade(s), at stage 7" - the counts of cleared stages and
+  // grades are what the saved progress holds, not what the bot remembers.
+  std::string Summary(const StageReport& report) const;
+  void PrintSummary(const StageReport& report) const;
   bool screenshotTaken() const { return screenshotTaken_; }
-
-  struct StageResult {
-    int id = 0;
-    std::string name;
-    int tries = 0;
-    std::string grade;  // "S".."C", or "-" when the stage was not cleared
-  };
-  const std::vector<StageResult>& results() const { return results_; }
 
  private:
   void Tap(engine::Vector2 screen);
@@ -47,12 +49,13 @@ class Autoplay {
   engine::Vector2 AimPoint() const;
 
   engine::Engine& engine_;
+  BotHands hands_;
   // Weak: a scene reload leaves them empty and they are looked up again.
   mutable engine::Ref<Game> game_;
   mutable engine::Ref<StageController> stage_;
   mutable engine::Ref<StageSaver> saver_;
   mutable engine::Ref<Scope> scope_;
-  bool printLines_;
+  mutable engine::Ref<GradeSaver> grades_;
   std::string screenshotPath_;
   bool screenshotTaken_ = false;
   int64_t waitUntilFrame_ = 0;  // no decision before this frame (a tap in flight)
@@ -62,9 +65,6 @@ class Autoplay {
   bool haveLastLine_ = false;
   int lastScopeStatus_ = -1;
   float aimingSince_ = 0;
-  StageResult current_;
-  bool inStage_ = false;
-  std::vector<StageResult> results_;
 };
 
 }  // namespace quorl::app

@@ -10,9 +10,14 @@
 #include "game/results/register.h"
 #include "game/shooting/register.h"
 #include "game/targets/register.h"
+#include "lib/animation/animation_register.h"
+#include "lib/engage/engage_register.h"
+#include "lib/pool/pool_register.h"
+#include "lib/remote/remote_register.h"
 #include "lib/sound/sound_register.h"
 #include "lib/tween/tween_register.h"
 #include "lib/ui/ui_register.h"
+#include "publisher/core/register.h"
 
 namespace quorl::app {
 
@@ -25,10 +30,15 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   Orvo::Sound::RegisterSoundComponents(registry);
   Orvo::Tween::RegisterTweenComponents(registry);
   Orvo::UI::RegisterUIComponents(registry);
+  Orvo::Pool::RegisterPoolComponents(registry);
+  Orvo::Third::RegisterRemoteComponents(registry);
+  Orvo::Application::RegisterEngageComponents(registry);
+  Orvo::Animation::RegisterAnimationComponents(registry);
   RegisterCoreComponents(registry);
   RegisterShootingComponents(registry);
   RegisterTargetComponents(registry);
   RegisterResultComponents(registry);
+  Pellam::RegisterPellamTypes(registry);
 }
 
 }  // namespace quorl::app

@@ -1,7 +1,6 @@
 #include "app/runner.h"
 
-#include <SDL2/SDL_timer.h>
-
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +8,10 @@
 #include <memory>
 
 #include "app/autoplay.h"
+#include "app/publisher_sdk.h"
 #include "app/registry.h"
+#include "app/remote_settings_setup.h"
+#include "app/stage_report.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/assets/validate.h"
@@ -18,12 +20,17 @@
 #include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
 #include "engine/scene/fields.h"
+#include "engine/time/clock.h"
 
 namespace quorl::app {
 
 namespace {
 
 constexpr const char* kGameScene = "scenes/InGame-Orvo.scene.json";
+constexpr int64_t kHeadlessFrames = 600;
+// How long the loop of an app in the background sleeps between looks at
+// the window's events.
+constexpr double kBackgroundWait = 0.25;
 
 bool DisplayAvailable() {
   const char* x = std::getenv("DISPLAY");
@@ -35,6 +42,109 @@ std::string AssetsDir(const Options& o) {
   if (!o.assetsDir.empty()) return o.assetsDir;
   if (std::filesystem::is_directory("assets")) return "assets";
   return QUORL_SOURCE_DIR "/assets";
+}
+
+// What the options make of this run.
+struct RunPlan {
+  bool headless = false;
+  std::string assetsDir;
+  engine::EngineConfig config;
+  float fixedDt = 1.0f / 60.0f;
+  int64_t frameLimit = -1;  // -1: until the player quits
+};
+
+RunPlan PlanRun(const Options& options) {
+  RunPlan plan;
+  plan.headless = options.headless;
+  if (!plan.headless && !DisplayAvailable()) {
+    std::puts("quorl: no display found; running headless");
+    plan.headless = true;
+  }
+  plan.assetsDir = AssetsDir(options);
+  plan.config.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  plan.config.seed = options.seedGiven ? options.seed : 1;
+  plan.config.headless = plan.headless;
+  plan.fixedDt = options.fixedDt.value_or(1.0f / 60.0f);
+  if (options.frames) plan.frameLimit = *options.frames;
+  if (options.seconds) plan.frameLimit = static_cast<int64_t>(*options.seconds / plan.fixedDt + 0.5);
+  if (plan.headless && plan.frameLimit < 0) plan.frameLimit = kHeadlessFrames;
+  return plan;
+}
+
+void StartLog(const RunPlan& plan) {
+  std::error_code ec;
+  std::filesystem::create_directories(plan.config.dataDir, ec);
+  engine::Log::SetFile((std::filesystem::path(plan.config.dataDir) / "quorl.log").string());
+  if (plan.headless) engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+}
+
+engine::SystemsOptions ChooseSystems(const Options& options, const RunPlan& plan) {
+  engine::SystemsOptions systems;
+  // Headless, the sound goes through the same channels to a back end that
+  // opens no device (and keeps no audio thread to wait for at exit).
+  systems.audio = plan.headless && !options.audio ? engine::AudioBackendKind::None : engine::AudioBackendKind::Sdl;
+  systems.audioOptions.assetsDir = plan.assetsDir;
+  systems.audioOptions.headless = plan.headless;
+  if (!plan.headless) {
+    systems.render.backend = engine::RenderBackend::Window;
+  } else if (!options.screenshot.empty()) {
+    // Only the frames that are saved are drawn.
+    systems.render.backend = engine::RenderBackend::Software;
+    systems.render.drawEveryFrame = false;
+  }
+  return systems;
+}
+
+// The input script, the replay and the record; false when one fails.
+bool ConnectInput(engine::Engine& engine, const Options& options) {
+  auto& script = engine::InstallScriptedInput(engine);
+  if (!options.script.empty() && !script.LoadFile(options.script)) return false;
+  if (!options.replay.empty() && !script.LoadFile(options.replay)) return false;
+  if (!options.record.empty() && !engine::InstallInputRecorder(engine).OpenFile(options.record)) return false;
+  return true;
+}
+
+engine::Scene* LoadGameScene(engine::Engine& engine, const engine::ComponentRegistry& registry, const RunPlan& plan) {
+  std::vector<std::string> errors;
+  engine::Scene* scene = engine::LoadSceneFile(engine, registry, kGameScene, &errors);
+  for (const auto& e : errors) std::fprintf(stderr, "quorl: %s\n", e.c_str());
+  if (!scene) std::fprintf(stderr, "quorl: cannot load %s/%s\n", plan.assetsDir.c_str(), kGameScene);
+  return scene;
+}
+
+// The frame loop. In a window real time drives the game (or the fixed step,
+// paced to it); while the app is in the background it waits for the window's
+// events instead of ticking.
+void PlayFrames(engine::Engine& engine, engine::Renderer& renderer, const Options& options, const RunPlan& plan,
+                Autoplay* bot) {
+  engine::FrameClock clock;
+  for (int64_t frame = 0; (plan.frameLimit < 0 || frame < plan.frameLimit) && !engine.quitRequested(); ++frame) {
+    const auto frameStart = std::chrono::steady_clock::now();
+    float dt = plan.fixedDt;
+    if (!plan.headless) {
+      if (engine.appPaused()) {
+        renderer.WaitEvents(engine, kBackgroundWait);
+      } else {
+        renderer.PumpEvents(engine);
+      }
+      const double real = clock.Lap();
+      if (!options.fixedDt) dt = static_cast<float>(real);
+    }
+    if (bot) bot->BeforeFrame();
+    engine.Tick(dt);
+    if (bot) bot->AfterFrame();
+    if (!plan.headless && options.fixedDt) engine::FrameClock::Sleep(plan.fixedDt - clock.SinceLap());
+    if (!plan.headless && !options.fixedDt) PaceWindowFrame(frameStart);
+  }
+}
+
+// Saves the screenshot asked for; false when it could not be written.
+bool SaveRequestedScreenshot(engine::Renderer& renderer, const Options& options, const Autoplay* bot) {
+  if (options.screenshot.empty()) return true;
+  // The bot keeps its own shot of a result panel; otherwise the last frame.
+  if ((bot && bot->screenshotTaken()) || renderer.SaveScreenshot(options.screenshot)) return true;
+  std::fprintf(stderr, "quorl: could not save the screenshot %s\n", options.screenshot.c_str());
+  return false;
 }
 
 }  // namespace
@@ -50,86 +160,29 @@ std::string DefaultDataDir() {
 int Run(const Options& options) {
   engine::ComponentRegistry registry;
   RegisterEverything(registry);
-
   if (options.validate) return engine::RunValidate(options.validateDir, registry, std::cout);
 
-  bool headless = options.headless;
-  if (!headless && !DisplayAvailable()) {
-    std::puts("quorl: no display found; running headless");
-    headless = true;
-  }
-  const std::string assetsDir = AssetsDir(options);
+  const RunPlan plan = PlanRun(options);
+  StartLog(plan);
+  engine::Engine engine(plan.config);
+  engine::Renderer& renderer = engine::InstallSystems(engine, ChooseSystems(options, plan));
+  engine::Assets::Install(engine, plan.assetsDir, registry);
+  InstallRemoteSettings(engine, options.remoteConfig, plan.config.dataDir);
+  PublisherSdk publisherSdk(engine, options.adNetwork, plan.headless, options.demoInterstitial);
+  if (!ConnectInput(engine, options)) return 1;
+  if (!LoadGameScene(engine, registry, plan)) return 1;
 
-  engine::EngineConfig config;
-  config.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-  config.seed = options.seedGiven ? options.seed : 1;
-  config.headless = headless;
-  std::error_code ec;
-  std::filesystem::create_directories(config.dataDir, ec);
-  engine::Log::SetFile((std::filesystem::path(config.dataDir) / "quorl.log").string());
-  if (headless) engine::Log::SetStderrLevel(engine::LogLevel::Warning);
-
-  engine::Engine engine(config);
-  engine::SystemsOptions systems;
-  systems.audio = engine::AudioBackendKind::Sdl;
-  systems.audioOptions.assetsDir = assetsDir;
-  systems.audioOptions.headless = headless;
-  systems.render.backend =
-      headless ? (options.screenshot.empty() ? engine::RenderBackend::None : engine::RenderBackend::Software)
-               : engine::RenderBackend::Window;
-  engine::Renderer& renderer = engine::InstallSystems(engine, systems);
-  engine::Assets::Install(engine, assetsDir, registry);
-
-  auto& script = engine::InstallScriptedInput(engine);
-  if (!options.script.empty() && !script.LoadFile(options.script)) return 1;
-  if (!options.replay.empty() && !script.LoadFile(options.replay)) return 1;
-  if (!options.record.empty() && !engine::InstallInputRecorder(engine).OpenFile(options.record)) return 1;
-
-  std::vector<std::string> errors;
-  engine::Scene* scene = engine::LoadSceneFile(engine, registry, kGameScene, &errors);
-  for (const auto& e : errors) std::fprintf(stderr, "quorl: %s\n", e.c_str());
-  if (!scene) {
-    std::fprintf(stderr, "quorl: cannot load %s/%s\n", assetsDir.c_str(), kGameScene);
-    return 1;
-  }
-
+  StageReport report(plan.headless);
   std::unique_ptr<Autoplay> bot;
-  if (options.autoplay) bot = std::make_unique<Autoplay>(engine, headless, options.screenshot);
+  if (options.autoplay) bot = std::make_unique<Autoplay>(engine, options.screenshot, options.skill);
+  PlayFrames(engine, renderer, options, plan, bot.get());
 
-  const float fixedDt = options.fixedDt.value_or(1.0f / 60.0f);
-  int64_t frameLimit = -1;
-  if (options.frames) frameLimit = *options.frames;
-  if (options.seconds) frameLimit = static_cast<int64_t>(*options.seconds / fixedDt + 0.5);
-  if (headless && frameLimit < 0) frameLimit = 600;
-
-  uint64_t last = SDL_GetPerformanceCounter();
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  for (int64_t frame = 0; (frameLimit < 0 || frame < frameLimit) && !engine.quitRequested(); ++frame) {
-    float dt = fixedDt;
-    if (!headless) {
-      renderer.PumpEvents(engine);
-      if (!options.fixedDt) {
-        uint64_t now = SDL_GetPerformanceCounter();
-        dt = static_cast<float>(static_cast<double>(now - last) / freq);
-        last = now;
-      }
-    }
-    if (bot) bot->BeforeFrame();
-    engine.Tick(dt);
-    if (bot) bot->AfterFrame();
-    if (!headless && options.fixedDt) SDL_Delay(static_cast<uint32_t>(fixedDt * 1000));
-  }
-
-  if (!options.screenshot.empty()) {
-    // The bot keeps its own shot of a result panel; otherwise the last frame.
-    bool saved = (bot && bot->screenshotTaken()) || renderer.SaveScreenshot(options.screenshot);
-    if (!saved) std::fprintf(stderr, "quorl: could not save %s\n", options.screenshot.c_str());
-  }
-  if (bot) bot->PrintSummary();
+  const bool saved = SaveRequestedScreenshot(renderer, options, bot.get());
+  if (bot) bot->PrintSummary(report);
   std::printf("quorl: %lld frames, %.2f s game time, seed %llu, data in %s\n",
               static_cast<long long>(engine::Time::frameCount()), static_cast<double>(engine::Time::time()),
-              static_cast<unsigned long long>(config.seed), config.dataDir.c_str());
-  return 0;
+              static_cast<unsigned long long>(plan.config.seed), plan.config.dataDir.c_str());
+  return saved ? 0 : 1;
 }
 
 }  // namespace quorl::app

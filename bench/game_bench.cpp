@@ -1,6 +1,8 @@
 // One logic frame of the full game scene while aiming: every stage loaded,
-// one active, no renderer. Goal: at most 20 us median and 0 heap
-// allocations per steady frame. Also the cold start to the first frame.
+// one active, the pools filled, no renderer. Goal: at most 20 us median and 0
+// heap allocations per steady frame. Also a frame that takes and returns a
+// scene hole, a dust puff and a paper hole, and the cold start to the first
+// frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -16,6 +18,7 @@
 #include "engine/scene/fields.h"
 #include "engine/testing/alloc_counter.h"
 #include "game/core/game.h"
+#include "game/shooting/bullet_hole_maker.h"
 
 namespace {
 
@@ -62,22 +65,27 @@ struct GameWorld {
   }
 };
 
-// Times one frame per iteration after `warmFrames`, and counts the heap
-// allocations of the timed frames.
+// Times `frame` once per iteration and counts the heap allocations it made.
+template <class Frame>
+void TimeFrames(benchmark::State& state, const Frame& frame) {
+  long before = engine::testing::Allocations();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    frame();
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(engine::testing::Allocations() - before) / static_cast<double>(frames));
+}
+
+// Plain aiming frames after `warmFrames`.
 void RunAimingFrames(benchmark::State& state, GameWorld& world, int warmFrames) {
   if (!world.scene || !world.StartAiming()) {
     state.SkipWithError("the game scene did not reach aiming");
     return;
   }
   for (int i = 0; i < warmFrames; ++i) world.engine->Tick(1.0f / 60);
-  long before = engine::testing::Allocations();
-  int64_t frames = 0;
-  for (auto _ : state) {
-    world.engine->Tick(1.0f / 60);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(engine::testing::Allocations() - before) / static_cast<double>(frames));
+  TimeFrames(state, [&world] { world.engine->Tick(1.0f / 60); });
 }
 
 void BM_GameFrameWhileAiming(benchmark::State& state) {
@@ -104,6 +112,33 @@ BENCHMARK(BM_GameFrameOnTimedStage)
     ->Arg(20)
     ->Arg(22)
     ->Unit(benchmark::kMicrosecond);
+
+// Each frame a hit: the scene hole and a dust puff from their pools, the shot
+// drawn on the target paper, then everything handed back (a stage start).
+// The puffs return themselves after their particles' lifetime, so the dust
+// pool first grows to the puffs alive at once; the warm-up covers that.
+void BM_GameFrameWithHoleDustAndPaperHole(benchmark::State& state) {
+  GameWorld world;
+  engine::SceneObject* makerObject = engine::Scene::Find("BulletHoleMaker");
+  engine::SceneObject* result = engine::Scene::FindIncludingInactive("ResultUI");
+  auto* maker = makerObject ? makerObject->GetComponent<quorl::BulletHoleMaker>() : nullptr;
+  if (!world.scene || !world.StartAiming() || !maker || !result) {
+    state.SkipWithError("the game scene has no aiming, hole maker or result panel");
+    return;
+  }
+  // The paper finds its parts at its first showing.
+  result->SetActive(true);
+  result->SetActive(false);
+  auto frame = [&] {
+    maker->MakeTargetBulletHole({0.1f, 0.2f, 0}, {0, 0});
+    maker->MakeUIBulletHole();
+    maker->OnStageStart();
+    world.engine->Tick(1.0f / 60);
+  };
+  for (int i = 0; i < 120; ++i) frame();
+  TimeFrames(state, frame);
+}
+BENCHMARK(BM_GameFrameWithHoleDustAndPaperHole)->Unit(benchmark::kMicrosecond);
 
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {

@@ -3,10 +3,41 @@
 #include <algorithm>
 
 #include "engine/log/log.h"
+#include "engine/scene/guard.h"
 
 namespace engine {
 
 static Engine* gCurrent = nullptr;
+
+namespace {
+
+// Makes an engine current for one tick and restores the previous one however
+// the tick ends.
+class CurrentEngineScope {
+ public:
+  explicit CurrentEngineScope(Engine* engine) : saved_(gCurrent) { gCurrent = engine; }
+  ~CurrentEngineScope() { gCurrent = saved_; }
+  CurrentEngineScope(const CurrentEngineScope&) = delete;
+  CurrentEngineScope& operator=(const CurrentEngineScope&) = delete;
+
+ private:
+  Engine* saved_;
+};
+
+// Holds the frame list walk depth raised for one walk, so that removals
+// during the walk only clear slots.
+class WalkScope {
+ public:
+  explicit WalkScope(int& depth) : depth_(depth) { ++depth_; }
+  ~WalkScope() { --depth_; }
+  WalkScope(const WalkScope&) = delete;
+  WalkScope& operator=(const WalkScope&) = delete;
+
+ private:
+  int& depth_;
+};
+
+}  // namespace
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), random_(config_.seed), clock_(std::make_unique<SystemClock>()) {
@@ -40,7 +71,30 @@ void Engine::UnloadScene(Scene* scene) {
   while (scene->rootCount() > 0) scene->DestroyNow(scene->root(scene->rootCount() - 1));
   for (auto& s : systems_) s.system->OnSceneUnloaded(scene);
   CompactFrameList();
+  if (scene == persistentScene_) persistentScene_ = nullptr;
   scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; }));
+}
+
+Scene* Engine::persistentScene() {
+  if (!persistentScene_) persistentScene_ = CreateScene("DontDestroyOnLoad");
+  return persistentScene_;
+}
+
+void Engine::AfterFirstSceneLoad(std::function<void()> hook) {
+  if (firstSceneLoaded_) {
+    hook();
+    return;
+  }
+  firstSceneHooks_.push_back(std::move(hook));
+}
+
+void Engine::NotifySceneLoaded(Scene* scene) {
+  if (firstSceneLoaded_ || !scene || scene == persistentScene_) return;
+  firstSceneLoaded_ = true;
+  // A hook may add another; it runs at once because the flag is set.
+  std::vector<std::function<void()>> hooks = std::move(firstSceneHooks_);
+  firstSceneHooks_.clear();
+  for (auto& hook : hooks) hook();
 }
 
 void Engine::PushEvent(const PlatformEvent& e) {
@@ -110,7 +164,12 @@ void Engine::ResumeEntry(detail::RoutineEntry* e) {
   e->wait = detail::WaitKind::None;
   e->pred = nullptr;
   e->running = true;
-  e->leaf.resume();
+  // A throw inside the routine ends the whole routine (nested ones included)
+  // and is reported here, at the boundary, with its owner.
+  CallGameCode(e->owner, "routine", [e] {
+    e->leaf.resume();
+    if (e->failure) std::rethrow_exception(std::exchange(e->failure, nullptr));
+  });
   e->running = false;
   if (e->done || e->stopped) {
     e->top.destroy();
@@ -150,6 +209,17 @@ bool Engine::IsRoutineRunning(RoutineHandle h) const {
   return false;
 }
 
+bool Engine::PredicateHolds(detail::RoutineEntry* e) {
+  if (!e->pred) return true;
+  bool holds = false;
+  // A predicate that throws ends its routine, as a throw inside it would.
+  if (!CallGameCode(e->owner, "routine wait condition", [&] { holds = e->pred(); })) {
+    StopRoutine(e->owner, RoutineHandle{e->id});
+    return false;
+  }
+  return holds;
+}
+
 void Engine::ResumeRoutines(detail::WaitKind phase) {
   const size_t n = routines_.size();
   const int64_t frame = time_.frameCount;
@@ -168,7 +238,7 @@ void Engine::ResumeRoutines(detail::WaitKind phase) {
         due = phase == detail::WaitKind::Frame && frame > e->waitFrame && time_.realtimeSinceStartup >= e->until - 1e-9;
         break;
       case detail::WaitKind::Until:
-        due = phase == detail::WaitKind::Frame && frame > e->waitFrame && (!e->pred || e->pred());
+        due = phase == detail::WaitKind::Frame && frame > e->waitFrame && PredicateHolds(e);
         break;
       case detail::WaitKind::EndOfFrame:
         due = phase == detail::WaitKind::EndOfFrame;
@@ -218,7 +288,8 @@ void Engine::RunInvokes() {
     invokes_[i].alive = false;
     --invokes_[i].owner->invokeCount_;
     invokesDirty_ = true;
-    if (fn) fn();  // may add invokes: the vector can grow, `i` stays valid
+    // May add invokes: the vector can grow, `i` stays valid.
+    if (fn) CallGameCode(invokes_[i].owner, "delayed call", fn);
   }
   if (invokesDirty_) {
     invokesDirty_ = false;
@@ -252,7 +323,7 @@ void Engine::RunDeliveries() {
   }
   deliveries_.resize(w);
   // Moved out first: a delivery may schedule more.
-  for (auto& d : deliveriesDue_) d.fn();
+  for (auto& d : deliveriesDue_) CallGameCode(nullptr, "delayed delivery", d.fn);
   deliveriesDue_.clear();
 }
 
@@ -298,16 +369,18 @@ void Engine::ForEachComponent(F&& f) {
 }
 
 void Engine::DispatchAppPause(bool paused) {
-  ForEachComponent([paused](Component* c) { c->onAppPause(paused); });
+  if (paused == appPaused_) return;  // a window both minimized and hidden pauses once
+  appPaused_ = paused;
+  ForEachComponent([paused](Component* c) { CallGameCode(c, "onAppPause", [&] { c->onAppPause(paused); }); });
   for (auto& s : systems_) s.system->OnAppPause(paused);
 }
 
 void Engine::DispatchAppFocus(bool focused) {
-  ForEachComponent([focused](Component* c) { c->onAppFocus(focused); });
+  ForEachComponent([focused](Component* c) { CallGameCode(c, "onAppFocus", [&] { c->onAppFocus(focused); }); });
 }
 
 void Engine::DispatchAppQuit() {
-  ForEachComponent([](Component* c) { c->onAppQuit(); });
+  ForEachComponent([](Component* c) { CallGameCode(c, "onAppQuit", [&] { c->onAppQuit(); }); });
   for (auto& s : systems_) s.system->OnAppQuit();
   quitRequested_ = true;
 }
@@ -324,12 +397,11 @@ Engine::Stats Engine::stats() const {
 // ---- the frame ----
 
 void Engine::Tick(float realSeconds) {
-  Engine* saved = gCurrent;
-  gCurrent = this;
+  CurrentEngineScope current(this);
 
   // 1. Time
   if (!(realSeconds >= 0)) realSeconds = 0;  // also catches NaN
-  const float unscaled = std::min(realSeconds, Time::kMaxDeltaTime);
+  const float unscaled = appPaused_ ? 0.0f : std::min(realSeconds, Time::kMaxDeltaTime);
   time_.realtimeSinceStartup += realSeconds;
   time_.unscaledDeltaTime = unscaled;
   time_.deltaTime = unscaled * time_.timeScale();
@@ -361,12 +433,7 @@ void Engine::Tick(float realSeconds) {
   eventsInFlight_.clear();
 
   // 3. Main-thread queue
-  {
-    std::lock_guard lock(postMutex_);
-    std::swap(posted_, postedInFlight_);
-  }
-  for (auto& fn : postedInFlight_) fn();
-  postedInFlight_.clear();
+  RunPosted();
 
   // 4. onStart, for components enabled since the last frame (and those
   // enabled by an onStart of this pass).
@@ -375,7 +442,7 @@ void Engine::Tick(float realSeconds) {
     c->startQueued_ = false;
     if (!c->enableNotified_ || c->started_ || c->destroyed_) continue;
     c->started_ = true;
-    c->onStart();
+    CallGameCode(c, "onStart", [c] { c->onStart(); });
     if (c->enableNotified_ && !c->destroyed_) AddToFrameList(c);
   }
   pendingStarts_.clear();
@@ -396,10 +463,11 @@ void Engine::Tick(float realSeconds) {
   for (auto& s : systems_) s.system->OnAfterFixedSteps();
 
   // 6. onFrame
-  ++walkDepth_;
-  for (size_t i = 0, n = frameList_.size(); i < n; ++i)
-    if (Component* c = frameList_[i]) c->onFrame();
-  --walkDepth_;
+  {
+    WalkScope walk(walkDepth_);
+    for (size_t i = 0, n = frameList_.size(); i < n; ++i)
+      if (Component* c = frameList_[i]) CallGameCode(c, "onFrame", [c] { c->onFrame(); });
+  }
   CompactFrameList();
 
   // 7. Routines, then delayed calls
@@ -413,10 +481,11 @@ void Engine::Tick(float realSeconds) {
   RunDeliveries();
 
   // 10. onLateFrame
-  ++walkDepth_;
-  for (size_t i = 0, n = frameList_.size(); i < n; ++i)
-    if (Component* c = frameList_[i]) c->onLateFrame();
-  --walkDepth_;
+  {
+    WalkScope walk(walkDepth_);
+    for (size_t i = 0, n = frameList_.size(); i < n; ++i)
+      if (Component* c = frameList_[i]) CallGameCode(c, "onLateFrame", [c] { c->onLateFrame(); });
+  }
   CompactFrameList();
 
   // 11. End of frame
@@ -426,8 +495,21 @@ void Engine::Tick(float realSeconds) {
 
   // 12. Rendering
   for (auto& s : systems_) s.system->OnRender();
+}
 
-  gCurrent = saved;
+void Engine::RunPosted() {
+  {
+    std::lock_guard lock(postMutex_);
+    std::swap(posted_, postedInFlight_);
+  }
+  // Each action runs exactly once: a throwing one is logged and the rest of
+  // its batch still runs, and the batch is cleared whatever they do.
+  for (auto& fn : postedInFlight_) {
+    std::function<void()> action = std::move(fn);
+    fn = nullptr;
+    CallGameCode(nullptr, "posted action", action);
+  }
+  postedInFlight_.clear();
 }
 
 }  // namespace engine

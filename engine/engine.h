@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "engine/inject/injector.h"
 #include "engine/math/math.h"
 #include "engine/random/random.h"
+#include "engine/scene/guard.h"
 #include "engine/scene/scene.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
@@ -72,11 +74,28 @@ class Engine {
 
   void Tick(float realSeconds);
   bool quitRequested() const { return quitRequested_; }
+  // Between an app pause (the window minimized or hidden, a phone's
+  // enter-background) and the return. Components hear onAppPause(true) once
+  // however many platform events say so; meanwhile no time passes for the
+  // game (deltas are 0, game and unscaled time stand), and the app's loop
+  // waits for events instead of drawing.
+  bool appPaused() const { return appPaused_; }
   void RequestQuit() { quitRequested_ = true; }
 
   // Scenes
   Scene* CreateScene(std::string name);
   void UnloadScene(Scene* scene);
+  // The scene of objects that survive scene loads ("DontDestroyOnLoad"),
+  // created on first use. Scene replacements never unload it.
+  Scene* persistentScene();
+
+  // Start-up hooks: each runs once, right after the first scene file has
+  // loaded (its onCreate and onEnable done, before its first frame), in the
+  // order added; one added later runs at once.
+  void AfterFirstSceneLoad(std::function<void()> hook);
+  // Called by the scene loader when a scene file has loaded.
+  void NotifySceneLoaded(Scene* scene);
+  bool firstSceneLoaded() const { return firstSceneLoaded_; }
   size_t sceneCount() const { return scenes_.size(); }
   Scene* scene(size_t i) const { return i < scenes_.size() ? scenes_[i].get() : nullptr; }
   Injector& projectInjector() { return projectInjector_; }
@@ -153,6 +172,7 @@ class Engine {
   bool IsRoutineRunning(RoutineHandle h) const;
   void ResumeRoutines(detail::WaitKind phase);
   void ResumeEntry(detail::RoutineEntry* e);
+  bool PredicateHolds(detail::RoutineEntry* e);
   void FreeEntry(size_t index);
 
   // Invokes
@@ -165,6 +185,7 @@ class Engine {
   void QueueDestroy(Component* c);
   void RunDestroys();
   void RunDeliveries();
+  void RunPosted();
   void DispatchAppPause(bool paused);
   void DispatchAppFocus(bool focused);
   void DispatchAppQuit();
@@ -178,8 +199,12 @@ class Engine {
   std::unique_ptr<Clock> clock_;
   Injector projectInjector_;
   std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* persistentScene_ = nullptr;
+  std::vector<std::function<void()>> firstSceneHooks_;
+  bool firstSceneLoaded_ = false;
   std::vector<SystemSlot> systems_;
   bool quitRequested_ = false;
+  bool appPaused_ = false;
 
   std::vector<PlatformEvent> events_;
   std::vector<PlatformEvent> eventsInFlight_;
@@ -220,6 +245,7 @@ struct RoutineEntry {
   bool done = false;
   bool stopped = false;
   bool running = false;
+  std::exception_ptr failure;  // what the routine threw, reported by the engine
 };
 }  // namespace detail
 

@@ -665,6 +665,7 @@ Scene* FinishSceneLoad(Engine& engine, Assets& assets, const ComponentRegistry& 
     BuildScene(*scene, assets, registry, *doc, true, report);
   }
   Deliver(report.errors, errors);
+  if (scene) engine.NotifySceneLoaded(scene);
   return scene;
 }
 

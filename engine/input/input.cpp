@@ -61,6 +61,7 @@ Finger Input::Make(int index, Vector2 position) const {
   f.overUI_ = PointerOverUI(position);
   f.startedOverUI_ = f.overUI_;
   f.frame_ = engine_.timeState().frameCount;
+  f.startFrame_ = f.frame_;
   return f;
 }
 
@@ -68,7 +69,7 @@ void Input::PointerDown(int index, Vector2 position) {
   // A second down without an up (a lost event) starts the finger afresh.
   std::erase_if(down_, [index](const Down& d) { return d.index == index; });
   const Finger f = Make(index, position);
-  down_.push_back({index, position, engine_.timeState().unscaledTime, f.overUI_});
+  down_.push_back({index, position, engine_.timeState().unscaledTime, f.frame_, f.overUI_});
   fingerDownStream.Emit(f);
 }
 
@@ -78,6 +79,7 @@ void Input::PointerUp(int index, Vector2 position) {
   if (it != down_.end()) {
     f.startScreenPosition_ = it->position;
     f.startedOverUI_ = it->overUI;
+    f.startFrame_ = it->frame;
     f.age_ = static_cast<float>(engine_.timeState().unscaledTime - it->time);
     f.tap_ = f.age_ <= tapSeconds_ && Vector2::Distance(it->position, position) <= tapPixels_;
     down_.erase(it);

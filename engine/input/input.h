@@ -52,7 +52,13 @@ class Finger {
   bool startedOverUI() const { return startedOverUI_; }
   float age() const { return age_; }  // unscaled seconds since it went down
   bool isTap() const { return tap_; }
+  // The frame in which this event was handled.
   int64_t frame() const { return frame_; }
+  // The frame in which the finger went down. The picture on screen when it
+  // did is the one drawn in the frame before: what a tap means to the player
+  // is decided by what it showed, however long the press lasted.
+  int64_t startFrame() const { return startFrame_; }
+  int64_t shownFrame() const { return startFrame_ - 1; }
 
  private:
   friend class Input;
@@ -64,6 +70,7 @@ class Finger {
   float age_ = 0;
   bool tap_ = false;
   int64_t frame_ = 0;
+  int64_t startFrame_ = 0;
 };
 
 class Input final : public System {
@@ -114,6 +121,7 @@ class Input final : public System {
     int index;
     Vector2 position;
     double time;
+    int64_t frame;
     bool overUI;
   };
   Finger Make(int index, Vector2 position) const;

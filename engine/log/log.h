@@ -1,5 +1,6 @@
 // Process-wide log. Lines come from any thread (one mutex), go to stderr and,
-// once a data folder is known, to quorl.log there. Tests read them back.
+// once a data folder is known, to quorl.log there (rotated at a size cap).
+// Tests read them back.
 #pragma once
 
 #include <fmt/format.h>
@@ -33,8 +34,17 @@ class Log {
     Error(fmt::format(f, std::forward<A>(a)...));
   }
 
-  // Appends every following line to this file ("" closes it).
-  static void SetFile(const std::string& path);
+  // A value from outside (a stored string, a key, a file's text) as it may
+  // appear in a log line: cut at kMaxValueChars bytes (on a UTF-8 boundary)
+  // with its full length, so one huge value cannot flood the log.
+  static constexpr size_t kMaxValueChars = 300;
+  static std::string Value(std::string_view value);
+
+  // Appends every following line to this file ("" closes it). A file that
+  // reaches maxBytes is renamed to `<path>.1` (replacing the previous one)
+  // and a fresh one is started.
+  static constexpr size_t kDefaultMaxFileBytes = 1024 * 1024;
+  static void SetFile(const std::string& path, size_t maxBytes = kDefaultMaxFileBytes);
   // Lines below this level are not written to stderr (they are still kept).
   static void SetStderrLevel(LogLevel level);
 

@@ -1,6 +1,8 @@
 // The SQLite file behind a PrefsStore (internal to engine/prefs).
 //
-// One table, `prefs(key TEXT PRIMARY KEY, type TEXT, value)`, in WAL mode.
+// One table, `prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)`,
+// in WAL mode with a journal size limit; a file with any other schema is not
+// ours.
 // `type` is "int", "float", "string" or "bool"; ints and bools are INTEGER,
 // floats REAL (a NaN is stored as NULL, which is what SQLite makes of it),
 // strings BLOB so that their bytes come back exactly as given.
@@ -44,6 +46,9 @@ class PrefsFile {
   // Rows that cannot be read are skipped with a log line. On failure the file
   // is closed again and `values` is left empty.
   OpenResult Open(const std::string& path, PrefMap& values);
+  // Reads every row of an existing file without writing anything (not even a
+  // log), for a file or folder that refuses writes. The file is not kept open.
+  static OpenResult ReadOnly(const std::string& path, PrefMap& values);
   bool isOpen() const;
 
   // One transaction: everything first when clearAll, then each change in key
@@ -56,8 +61,9 @@ class PrefsFile {
 
   void Close();
 
- private:
   struct Handles;
+
+ private:
   std::unique_ptr<Handles> h_;
   std::string path_;
 };

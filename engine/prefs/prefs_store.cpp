@@ -2,7 +2,10 @@
 
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <system_error>
+#include <utility>
+#include <variant>
 
 #include "engine/log/log.h"
 #include "engine/prefs/prefs_file.h"
@@ -50,12 +53,16 @@ void WarnMemoryOnly(const std::string& where, const std::string& reason) {
       where, reason);
 }
 
+constexpr const char* kTypeNames[] = {"int", "float", "string", "bool"};
+
 }  // namespace
 
 struct PrefsStore::Impl {
-  std::string path;  // "" in memory
+  std::string path;       // "" in memory
+  std::string retryPath;  // a file read but not writable: writes wait in memory and it is retried at pause
   PrefsFile file;
   PrefMap values;
+  mutable std::set<std::string, std::less<>> wrongTypeKeys;  // logged once each
   PrefChanges pending;
   bool clearAll = false;             // queued DeleteAll, applied before `pending`
   bool changedSinceAttempt = false;  // a change since the last commit attempt
@@ -83,11 +90,60 @@ struct PrefsStore::Impl {
                   r.reason, aside);
       r = file.Open(candidate, values);
     }
+    if (r.status == PrefsFile::OpenStatus::Unwritable) return KeepReadOnly(candidate, existed, r.reason);
     if (r.status != PrefsFile::OpenStatus::Ok) {
       WarnMemoryOnly(candidate, r.reason);
       return;
     }
     path = std::move(candidate);
+  }
+
+  // A file (or folder) that refuses writes, or a disk that is full at launch,
+  // must not hide the progress the file holds: its values are read without
+  // writing, the game plays with them, and writes wait in memory until a
+  // pause finds the file writable again.
+  void KeepReadOnly(const std::string& candidate, bool existed, const std::string& reason) {
+    WarnMemoryOnly(candidate, reason);
+    retryPath = candidate;
+    if (!existed) return;
+    PrefsFile::OpenResult r = PrefsFile::ReadOnly(candidate, values);
+    if (r.status == PrefsFile::OpenStatus::Ok) {
+      Log::Infof("[ Prefs ] read {} values from {} without writing to it; saving is retried at the next pause",
+                 values.size(), candidate);
+    } else {
+      Log::Warningf("[ Prefs ] {} could not be read either ({}); starting with defaults", candidate, r.reason);
+    }
+  }
+
+  // At a pause: a file that refused writes at launch may take them now. The
+  // values read at launch plus the queued changes are what memory holds, so
+  // committing the queue brings the file up to date.
+  void RetryFile() {
+    if (retryPath.empty()) return;
+    PrefMap onDisk;
+    if (file.Open(retryPath, onDisk).status != PrefsFile::OpenStatus::Ok) return;
+    path = std::exchange(retryPath, {});
+    Log::Infof("[ Prefs ] {} takes writes again; saving preferences there", path);
+  }
+
+  // Reading a key as another type than it holds gives the default; the first
+  // such read of each key says so.
+  void ReportWrongType(std::string_view key, const PrefValue& stored, size_t expected) const {
+    if (wrongTypeKeys.find(key) != wrongTypeKeys.end()) return;
+    wrongTypeKeys.emplace(key);
+    Log::Warningf("[ Prefs ] key \"{}\" is stored as {} but read as {}; it reads as the default", Log::Value(key),
+                  kTypeNames[stored.index()], kTypeNames[expected]);
+  }
+
+  template <size_t I>
+  const std::variant_alternative_t<I, PrefValue>* Get(std::string_view key) const {
+    const PrefValue* v = Find(key);
+    if (!v) return nullptr;
+    if (v->index() != I) {
+      ReportWrongType(key, *v, I);
+      return nullptr;
+    }
+    return &std::get<I>(*v);
   }
 
   const PrefValue* Find(std::string_view key) const {
@@ -132,6 +188,7 @@ struct PrefsStore::Impl {
   bool Commit() {
     changedSinceAttempt = false;
     if (!clearAll && pending.empty()) return true;
+    if (!retryPath.empty()) return false;  // kept queued for the file's retry
     if (file.isOpen()) {
       std::string error = file.Commit(clearAll, pending);
       if (!error.empty()) {
@@ -152,6 +209,7 @@ struct PrefsStore::Impl {
 
   // Pause and quit: commit, then make it safe against power loss as well.
   void CommitDurably() {
+    RetryFile();
     Commit();
     file.Checkpoint();
   }
@@ -167,30 +225,30 @@ PrefsStore::~PrefsStore() {
 }
 
 int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
-  const PrefValue* v = impl_->Find(key);
-  return v && v->index() == 0 ? std::get<0>(*v) : defaultValue;
+  const int* v = impl_->Get<0>(key);
+  return v ? *v : defaultValue;
 }
 void PrefsStore::SetInt(std::string_view key, int value) { impl_->Set(key, PrefValue(std::in_place_index<0>, value)); }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
-  const PrefValue* v = impl_->Find(key);
-  return v && v->index() == 1 ? std::get<1>(*v) : defaultValue;
+  const float* v = impl_->Get<1>(key);
+  return v ? *v : defaultValue;
 }
 void PrefsStore::SetFloat(std::string_view key, float value) {
   impl_->Set(key, PrefValue(std::in_place_index<1>, value));
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  const PrefValue* v = impl_->Find(key);
-  return v && v->index() == 2 ? std::get<2>(*v) : std::string(defaultValue);
+  const std::string* v = impl_->Get<2>(key);
+  return v ? *v : std::string(defaultValue);
 }
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
   impl_->Set(key, PrefValue(std::in_place_index<2>, std::string(value)));
 }
 
 bool PrefsStore::GetBool(std::string_view key, bool defaultValue) const {
-  const PrefValue* v = impl_->Find(key);
-  return v && v->index() == 3 ? std::get<3>(*v) : defaultValue;
+  const bool* v = impl_->Get<3>(key);
+  return v ? *v : defaultValue;
 }
 void PrefsStore::SetBool(std::string_view key, bool value) {
   impl_->Set(key, PrefValue(std::in_place_index<3>, value));

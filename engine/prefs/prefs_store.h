@@ -10,12 +10,17 @@
 // default (GetInt of a float key gives the default, never a conversion).
 // Strings are kept byte for byte, whatever they contain.
 //
-// Failures never stop the game: an unreadable file is moved aside to
-// `prefs.sqlite3.corrupt-<unix time>` and a fresh one is started; a folder
-// that cannot be written leaves the store in memory only, with a warning; a
-// write that fails mid-game is logged once, the values stay in memory and stay
-// queued, and the commit is tried again (hasUnsavedChanges() stays true until
-// it succeeds).
+// Types: reading a key as another type than it holds is logged once per key.
+//
+// Failures never stop the game: an unreadable file (or one whose schema is
+// not exactly ours) is moved aside to `prefs.sqlite3.corrupt-<unix time>` and
+// a fresh one is started; a file that cannot be written at launch (read-only
+// file or folder, full disk) is read without writing, the game plays with its
+// values, and the changes stay queued in memory, with a warning, until an app
+// pause finds the file writable again; a write that fails mid-game is logged
+// once, the values stay in memory and stay queued, and the commit is tried
+// again (hasUnsavedChanges() stays true until it succeeds). The write-ahead
+// log is kept under a size limit and emptied at every pause.
 //
 // Main thread only, like the rest of the frame loop.
 #pragma once

@@ -496,6 +496,20 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         BadFile{"WrongColumns",
                 [](const std::string& d) { MakeSqliteFile(d + "/prefs.sqlite3", "CREATE TABLE prefs (k, v)"); }},
+        // Without the primary key rows pile up and an older row can win on read.
+        BadFile{"NoPrimaryKey",
+                [](const std::string& d) {
+                  MakeSqliteFile(d + "/prefs.sqlite3",
+                                 "CREATE TABLE prefs (key TEXT, type TEXT, value);"
+                                 "INSERT INTO prefs VALUES ('key1', 'int', 1), ('key1', 'int', 2);");
+                }},
+        BadFile{"ATriggerBesideOurTable",
+                [](const std::string& d) {
+                  MakeSqliteFile(d + "/prefs.sqlite3",
+                                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) "
+                                 "WITHOUT ROWID; CREATE TABLE spy (k); "
+                                 "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN INSERT INTO spy VALUES (new.key); END;");
+                }},
         BadFile{"DamagedPages", MakeDamagedFile},
         BadFile{"FolderInItsPlace", [](const std::string& d) { fs::create_directory(d + "/prefs.sqlite3"); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -605,6 +619,174 @@ TEST(PrefsStoreTest, AWriteErrorIsLoggedOnceAndTheValuesStayInMemoryUntilSaved) 
     return bad;
   });
   EXPECT_EQ(report, "");
+}
+
+// ---- wrong types, long values ----
+
+TEST(PrefsStoreTest, AKeyReadAsAnotherTypeIsLoggedOncePerKeyWithBothTypes) {
+  TempDir dir;
+  MakeSqliteFile(dir / "prefs.sqlite3",
+                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+                 "INSERT INTO prefs VALUES ('level', 'string', '12'), ('sound', 'int', 1);");
+  Log::ClearLines();
+  Engine e(Config(dir.path()));
+  PrefsStore& s = InstallPrefs(e);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(s.GetInt("level", 7), 7);
+    EXPECT_FALSE(s.GetBool("sound", false));
+  }
+  EXPECT_EQ(CountLogLines("key \"level\" is stored as string but read as int; it reads as the default"), 1);
+  EXPECT_EQ(CountLogLines("key \"sound\" is stored as int but read as bool; it reads as the default"), 1);
+  EXPECT_EQ(s.GetString("level"), "12") << "the value itself is kept";
+}
+
+TEST(PrefsStoreTest, AHugeStoredTextIsCutInTheLogLineWithItsLength) {
+  TempDir dir;
+  const std::string huge(1 << 20, 'x');
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "prefs.sqlite3").c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO prefs VALUES ('big', ?1, 1)", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, huge.data(), static_cast<int>(huge.size()), SQLITE_STATIC);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  Log::ClearLines();
+  Engine e(Config(dir.path()));
+  InstallPrefs(e);
+  for (int launch = 0; launch < 2; ++launch) {
+    std::vector<std::string> lines = Log::Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_LT(lines[0].size(), 600u);
+    EXPECT_NE(lines[0].find("... (1048576 bytes in all)"), std::string::npos) << lines[0];
+    Log::ClearLines();
+    Engine again(Config(dir.path()));
+    InstallPrefs(again);
+  }
+}
+
+// ---- storage that refuses writes ----
+
+// A folder of one real preference file that holds the player at stage 10.
+void MakeSavedProgress(const std::string& dataDir) {
+  Engine e(Config(dataDir));
+  PrefsStore& s = InstallPrefs(e);
+  s.SetInt("currentStage", 10);
+  s.SetString("name", "kept");
+  e.Tick(kDt);
+}
+
+// Plays a few frames on a store that cannot write: it starts from the saved
+// values, keeps the writes in memory and leaves the file as it was. Returns
+// what went wrong ("" when fine).
+std::string PlayOnUnwritableStore(const std::string& dataDir, const std::string& fileBytesBefore) {
+  std::string bad;
+  auto expect = [&](bool ok, const char* what) {
+    if (!ok) bad += std::string(what) + "; ";
+  };
+  Log::ClearLines();
+  Engine e(Config(dataDir));
+  PrefsStore& s = InstallPrefs(e);
+  expect(s.GetInt("currentStage") == 10, "starts at the saved stage");
+  expect(s.GetString("name") == "kept", "every saved value is read");
+  expect(!s.persistent(), "reports that nothing is kept");
+  expect(CountLogLines("progress will not be kept") == 1, "the memory-only warning");
+  s.SetInt("currentStage", 11);
+  e.Tick(kDt);
+  e.PushEvent({PlatformEvent::Kind::AppPause, {}, 0, true});
+  e.Tick(kDt);
+  expect(s.GetInt("currentStage") == 11, "the write is in memory");
+  expect(s.hasUnsavedChanges(), "and still waits for the file");
+  expect(ReadBytes(dataDir + "/prefs.sqlite3") == fileBytesBefore, "the file is untouched");
+  expect(FilesStartingWith(dataDir, "prefs.sqlite3.corrupt").empty(), "nothing is moved aside");
+  return bad;
+}
+
+TEST(PrefsStoreTest, AReadOnlyFileOrFolderStillStartsAtTheSavedStage) {
+  for (const char* what : {"file 444", "folder 555"}) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    const std::string data = dir / "data";
+    MakeSavedProgress(data);
+    const std::string before = ReadBytes(data + "/prefs.sqlite3");
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    if (std::string(what) == "file 444") {
+      fs::permissions(data + "/prefs.sqlite3", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      fs::permissions(data, fs::perms::all);
+    } else {
+      fs::permissions(data + "/prefs.sqlite3", fs::perms::all);
+      fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    }
+    // Root ignores permissions: the child plays as an ordinary user.
+    std::string report = InChild([&]() -> std::string {
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return "cannot drop root";
+      return PlayOnUnwritableStore(data, before);
+    });
+    EXPECT_EQ(report, "");
+    fs::permissions(data, fs::perms::all);
+  }
+}
+
+TEST(PrefsStoreTest, AFullDiskAtLaunchStartsAtTheSavedStageAndSavesOnceThereIsRoom) {
+  TempDir dir;
+  MakeSavedProgress(dir.path());
+  const std::string before = ReadBytes(dir / "prefs.sqlite3");
+  std::string report = InChild([&]() -> std::string {
+    // No file may grow by a byte: what a full disk does to every write.
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit full = old;
+    full.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &full);
+    std::string bad = PlayOnUnwritableStore(dir.path(), before);
+    {
+      Engine e(Config(dir.path()));
+      PrefsStore& s = InstallPrefs(e);
+      s.SetInt("currentStage", 12);
+      e.Tick(kDt);
+      setrlimit(RLIMIT_FSIZE, &old);  // room again
+      Log::ClearLines();
+      e.PushEvent({PlatformEvent::Kind::AppPause, {}, 0, true});
+      e.Tick(kDt);
+      if (s.hasUnsavedChanges()) bad += "the pause retries the file and saves; ";
+      if (CountLogLines("takes writes again") != 1) bad += "the retry is logged; ";
+    }
+    Engine e(Config(dir.path()));
+    if (InstallPrefs(e).GetInt("currentStage") != 12) bad += "the saved stage reached the file; ";
+    return bad;
+  });
+  EXPECT_EQ(report, "");
+}
+
+TEST(PrefsStoreTest, TheJournalStaysUnderItsLimitThroughLongPlayAndIsEmptiedAtPause) {
+  TempDir dir;
+  Engine e(Config(dir.path()));
+  PrefsStore& s = InstallPrefs(e);
+  Script* script = AddScript(e);
+  int frame = 0;
+  const std::string text(300, 't');
+  script->frame = [&] {
+    ++frame;
+    s.SetInt("shootBullet", frame);
+    s.SetString(fmt::format("memory{}", frame % 40), text + std::to_string(frame));
+  };
+  uintmax_t largest = 0;
+  for (int i = 0; i < 10000; ++i) {
+    e.Tick(kDt);
+    if (i % 100 == 0) largest = std::max(largest, fs::file_size(s.path() + "-wal"));
+  }
+  EXPECT_LE(largest, 512u * 1024u);
+  script->frame = nullptr;  // the game stops writing while it is paused
+  e.PushEvent({PlatformEvent::Kind::AppPause, {}, 0, true});
+  e.Tick(kDt);
+  EXPECT_EQ(fs::file_size(s.path() + "-wal"), 0u);
+  EXPECT_EQ(Reader(s.path()).IntegrityCheck(), "ok");
 }
 
 }  // namespace

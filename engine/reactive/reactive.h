@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/guard.h"
+
 namespace engine {
 
 namespace detail {
@@ -91,7 +93,7 @@ class Subject final : public Disposable, public std::enable_shared_from_this<Sub
  public:
   uint64_t Add(std::function<void(const Args&...)> fn) {
     uint64_t id = nextId_++;
-    slots_.push_back(std::make_unique<Slot>(Slot{id, std::move(fn), true}));
+    slots_.push_back(std::make_unique<Slot>(Slot{id, std::move(fn), true, CurrentCaller()}));
     return id;
   }
   Subscription SubscribeFn(std::function<void(const Args&...)> fn) {
@@ -117,7 +119,7 @@ class Subject final : public Disposable, public std::enable_shared_from_this<Sub
     const size_t n = slots_.size();
     for (size_t i = 0; i < n && i < slots_.size(); ++i) {
       Slot* s = slots_[i].get();
-      if (s->alive) s->fn(args...);
+      if (s->alive) CallGameCode(s->caller, "subscriber", [&] { s->fn(args...); });
     }
     if (--depth_ == 0 && dirty_) {
       dirty_ = false;
@@ -131,6 +133,7 @@ class Subject final : public Disposable, public std::enable_shared_from_this<Sub
     uint64_t id;
     std::function<void(const Args&...)> fn;
     bool alive;
+    CallerTag caller;  // the component that subscribed, named if it throws
   };
   std::vector<std::unique_ptr<Slot>> slots_;
   uint64_t nextId_ = 1;
@@ -175,10 +178,10 @@ class DelaySource final : public Source<Args...> {
     std::weak_ptr<Relay<Args...>> weak = relay;
     const int frames = frames_;
     const float seconds = seconds_;
-    relay->upstream = up_->Subscribe([weak, frames, seconds](const Args&... args) {
-      auto deliver = [weak, tup = std::make_tuple(args...)] {
+    relay->upstream = up_->Subscribe([weak, frames, seconds, caller = CurrentCaller()](const Args&... args) {
+      auto deliver = [weak, caller, tup = std::make_tuple(args...)] {
         auto r = weak.lock();
-        if (r && r->alive) std::apply(r->fn, tup);
+        if (r && r->alive) CallGameCode(caller, "delayed delivery", [&] { std::apply(r->fn, tup); });
       };
       if (frames > 0) {
         ScheduleAfterFrames(frames, std::move(deliver));
@@ -281,7 +284,7 @@ class ValueCore final : public Source<T> {
   Subscription Subscribe(std::function<void(const T&)> fn) override {
     T current = value;
     auto sub = subject->SubscribeFn(fn);
-    fn(current);
+    CallGameCode(CurrentCaller(), "subscriber", [&] { fn(current); });
     return sub;
   }
   T value{};

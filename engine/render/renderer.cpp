@@ -39,6 +39,21 @@ void RendererComponent::Describe(Fields<RendererComponent>& f) {
 Renderer::Renderer(const RenderOptions& options, Engine* engine) : options_(options), engine_(engine) {
   screenW_ = options_.logicalWidth > 0 ? options_.logicalWidth : options_.width;
   screenH_ = options_.logicalHeight > 0 ? options_.logicalHeight : options_.height;
+  cameras_.reserve(8);
+  if (options_.backend != RenderBackend::None) {
+    if (CreateBackend()) {
+      ReserveFrameBuffers();
+    } else {
+      Log::Errorf("[ Render ] no {} back end: {}; nothing will be drawn",
+                  options_.backend == RenderBackend::Window ? "window" : "software", SDL_GetError());
+    }
+  }
+  ComputeViewport();
+}
+
+void Renderer::ReserveFrameBuffers() {
+  // A steady frame allocates nothing; a renderer without output draws
+  // nothing and needs none of this (about 2 MB).
   batchVertices_.reserve(1 << 16);
   batchIndices_.reserve(1 << 17);
   items_.reserve(1024);
@@ -46,13 +61,11 @@ Renderer::Renderer(const RenderOptions& options, Engine* engine) : options_(opti
   masks_.reserve(16);
   maskPolygons_.reserve(64);
   scratchPolygons_.reserve(16);
-  cameras_.reserve(8);
   drawCameras_.reserve(8);
-  if (options_.backend != RenderBackend::None && !CreateBackend()) {
-    Log::Errorf("[ Render ] no {} back end: {}; nothing will be drawn",
-                options_.backend == RenderBackend::Window ? "window" : "software", SDL_GetError());
-  }
-  ComputeViewport();
+}
+
+void Renderer::DrawIfOnDemand() {
+  if (!options_.drawEveryFrame) RenderFrame(false);
 }
 
 Renderer::~Renderer() {
@@ -161,7 +174,9 @@ Camera* Renderer::mainCamera() const {
 
 // ---- the frame ----
 
-void Renderer::OnRender() { RenderFrame(true); }
+void Renderer::OnRender() {
+  if (options_.drawEveryFrame) RenderFrame(true);
+}
 
 void Renderer::Collect(SceneObject* o) {
   if (!o->activeSelf()) return;
@@ -569,6 +584,7 @@ void Renderer::DrawText(const TextLayout& layout, const Affine2& m, Color tint) 
 
 bool Renderer::ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height) {
   if (!hasOutput()) return false;
+  DrawIfOnDemand();
   OutputSize(width, height);
   pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   if (surface_)
@@ -599,7 +615,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     Log::Errorf("[ Render ] no screenshot \"{}\": nothing is rendered (no back end)", path);
     return false;
   }
-  if (window_) RenderFrame(false);  // a presented back buffer is undefined
+  if (window_ || !options_.drawEveryFrame) RenderFrame(false);  // a presented back buffer is undefined
   int w = 0, h = 0;
   OutputSize(w, h);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -627,79 +643,6 @@ bool Renderer::SaveScreenshot(const std::string& path) {
 
 // ---- window events ----
 
-void Renderer::PumpEvents(Engine& engine) {
-  if (!window_) return;
-  ComputeViewport();
-  SDL_Event ev;
-  auto push = [&](PlatformEvent::Kind kind, Vector2 pos = {}, int finger = 0, bool flag = false) {
-    PlatformEvent pe;
-    pe.kind = kind;
-    pe.position = pos;
-    pe.fingerId = finger;
-    pe.flag = flag;
-    engine.PushEvent(pe);
-  };
-  while (SDL_PollEvent(&ev)) {
-    switch (ev.type) {
-      case SDL_QUIT:
-        push(PlatformEvent::Kind::Quit);
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-        pointerDown_ = true;
-        push(PlatformEvent::Kind::PointerDown,
-             WindowToScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !pointerDown_) break;
-        pointerDown_ = false;
-        // The input system makes a quick release near the press a tap.
-        push(PlatformEvent::Kind::PointerUp,
-             WindowToScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERUP: {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        const Vector2 p = WindowToScreen(ev.tfinger.x * static_cast<float>(ww), ev.tfinger.y * static_cast<float>(wh));
-        const int id = static_cast<int>(ev.tfinger.fingerId);
-        push(ev.type == SDL_FINGERDOWN ? PlatformEvent::Kind::PointerDown : PlatformEvent::Kind::PointerUp, p, id);
-        break;
-      }
-      case SDL_KEYDOWN:
-        if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK))
-          push(PlatformEvent::Kind::Back);
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        push(PlatformEvent::Kind::AppPause, {}, 0, true);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        push(PlatformEvent::Kind::AppPause, {}, 0, false);
-        break;
-      case SDL_WINDOWEVENT:
-        switch (ev.window.event) {
-          case SDL_WINDOWEVENT_MINIMIZED:
-            push(PlatformEvent::Kind::AppPause, {}, 0, true);
-            break;
-          case SDL_WINDOWEVENT_RESTORED:
-            push(PlatformEvent::Kind::AppPause, {}, 0, false);
-            break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            push(PlatformEvent::Kind::AppFocus, {}, 0, true);
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            push(PlatformEvent::Kind::AppFocus, {}, 0, false);
-            break;
-          default:
-            break;
-        }
-        break;
-      default:
-        break;
-    }
-  }
-}
-
 // ---- installation and facades ----
 
 Renderer& InstallRenderer(Engine& engine, RenderBackend backend) {
@@ -722,10 +665,6 @@ bool SaveScreenshot(const std::string& pngPath) {
     return false;
   }
   return r->SaveScreenshot(pngPath);
-}
-
-void PumpPlatformEvents(Engine& engine) {
-  if (Renderer* r = engine.Get<Renderer>()) r->PumpEvents(engine);
 }
 
 int Screen::width() {

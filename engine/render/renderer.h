@@ -31,6 +31,7 @@ struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
+union SDL_Event;
 
 namespace engine {
 
@@ -48,6 +49,9 @@ struct RenderOptions {
   int logicalWidth = 1080;  // the screen the game sees; 0 = the output size
   int logicalHeight = 1920;
   std::string title = "Quorl";
+  // False: frame step 12 draws nothing, and a frame is drawn only when one is
+  // saved or read (a headless run that keeps one screenshot).
+  bool drawEveryFrame = true;
 };
 
 // Drawn after the world, lowest order first (the UI canvases).
@@ -80,15 +84,20 @@ class Renderer final : public System {
   // Draws one frame now; presents it when `present` and a window is open.
   void RenderFrame(bool present = true);
 
-  // The last frame as PNG (IMG_SavePNG). False, with a log line, on failure.
+  // The last frame as PNG (IMG_SavePNG); drawn now when frames are drawn
+  // only on demand. False, with a log line, on failure.
   bool SaveScreenshot(const std::string& pngPath);
   // The last frame, 0xRRGGBBAA per pixel, top row first.
   bool ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height);
   // The output pixel under a logical screen point (origin bottom-left).
   Color ReadScreenPixel(Vector2 screenPoint);
 
-  // Window back end: turns pending SDL events into platform events.
+  // Window back end (window_events.cpp): turns pending SDL events into
+  // platform events.
   void PumpEvents(Engine& engine);
+  // The same, first waiting up to `timeoutSeconds` for an event without
+  // using the processor: the loop of an app in the background.
+  void WaitEvents(Engine& engine, double timeoutSeconds);
   // Logical screen point of a window position (SDL window coordinates).
   Vector2 WindowToScreen(float windowX, float windowY) const;
 
@@ -172,6 +181,11 @@ class Renderer final : public System {
   };
 
   bool CreateBackend();
+  // Room for a frame's batches and draw lists, once there is an output.
+  void ReserveFrameBuffers();
+  // Draws the current frame unless every frame is drawn anyway.
+  void DrawIfOnDemand();
+  void TranslateWindowEvent(Engine& engine, const SDL_Event& event);
   void Collect(SceneObject* object);
   void ComputeViewport();
   void DrawWorld(Camera& camera);

@@ -7,12 +7,21 @@ namespace engine {
 coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     coro::coroutine_handle<promise_type> h) noexcept {
   auto& p = h.promise();
+  if (p.entry && p.entry->failure) {
+    // A nested routine threw: its parents do not go on either.
+    p.entry->done = true;
+    return coro::noop_coroutine();
+  }
   if (p.parent) {
     p.entry->leaf = p.parent;
     return p.parent;  // the awaiting routine goes on at once
   }
   if (p.entry) p.entry->done = true;
   return coro::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() noexcept {
+  if (entry) entry->failure = std::current_exception();
 }
 
 Routine& Routine::operator=(Routine&& o) noexcept {

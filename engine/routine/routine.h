@@ -47,7 +47,8 @@ class Routine {
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { std::terminate(); }
+    // Ends the whole routine; the engine logs the throw with the routine's owner.
+    void unhandled_exception() noexcept;
   };
   using Handle = coro::coroutine_handle<promise_type>;
 

@@ -193,6 +193,35 @@ TEST_F(LifecycleTest, ComponentEnabledDuringOnEnableOfAnotherStartsNextFrame) {
   EXPECT_EQ(Take(), (Calls{"second:start", "first:frame", "second:frame"}));
 }
 
+// The walks keep their component lists between calls, one per nesting level:
+// a walk started from inside another's callback must not disturb it.
+TEST_F(LifecycleTest, AnActivationInsideAnotherActivationFinishesBothWalks) {
+  SceneObject* outer = scene->CreateObject("Outer");
+  SceneObject* inner = scene->CreateObject("Inner");
+  SceneObject* gone = scene->CreateObject("Gone");
+  Recorder* a = Add(outer, "a");
+  Add(outer->CreateChild("Child"), "a2");
+  Add(inner, "b");
+  Add(gone, "c");
+  outer->SetActive(false);
+  inner->SetActive(false);
+  Take();
+  a->onEnableDo = [inner, gone](Recorder&) {
+    inner->SetActive(true);
+    gone->SetActive(false);
+  };
+  outer->SetActive(true);
+  EXPECT_EQ(Take(), (Calls{"a:enable", "b:enable", "c:disable", "a2:enable"}));
+  for (int round = 0; round < 2; ++round) {
+    outer->SetActive(false);
+    inner->SetActive(false);
+    gone->SetActive(true);
+    Take();
+    outer->SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"a:enable", "b:enable", "c:disable", "a2:enable"}));
+  }
+}
+
 TEST(SceneFind, FindsActiveOrAnyObjectByNameAndPath) {
   Engine e;
   Scene* s = e.CreateScene("find");

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/log/log.h"
+#include "engine/scene/guard.h"
 
 namespace engine {
 
@@ -57,7 +58,8 @@ void Scene::EndBuild() {
     if (!c->injected_) fresh.push_back(c);
 
   for (Component* c : fresh)
-    if (auto* inst = dynamic_cast<Installer*>(c)) inst->InstallBindings(injector_);
+    if (auto* inst = dynamic_cast<Installer*>(c))
+      CallGameCode(c, "InstallBindings", [&] { inst->InstallBindings(injector_); });
   for (Component* c : fresh) Inject(c);
 
   // Every onCreate of the build before any onEnable.
@@ -76,12 +78,25 @@ void Scene::Inject(Component* c) {
   if (c->injected_) return;
   c->injected_ = true;
   injector_.SetAsker(fmt::format("{} on \"{}\"", c->TypeName(), c->owner_->path()));
-  c->OnInject(injector_);
+  CallGameCode(c, "OnInject", [&] { c->OnInject(injector_); });
   injector_.SetAsker({});
 }
 
+Scene::ScratchList::ScratchList(Scene& scene) : scene_(scene) {
+  if (scene_.scratchDepth_ == scene_.scratch_.size())
+    scene_.scratch_.push_back(std::make_unique<std::vector<Component*>>());
+  list_ = scene_.scratch_[scene_.scratchDepth_++].get();
+  list_->clear();
+}
+
+Scene::ScratchList::~ScratchList() {
+  list_->clear();
+  --scene_.scratchDepth_;
+}
+
 void Scene::ActivateSubtree(SceneObject* root) {
-  std::vector<Component*> list;
+  ScratchList scratch(*this);
+  std::vector<Component*>& list = scratch.list();
   Collect(root, true, list);
   for (Component* c : list) {
     if (!c->injected_) Inject(c);
@@ -95,7 +110,8 @@ void Scene::ActivateSubtree(SceneObject* root) {
 }
 
 void Scene::DeactivateSubtree(SceneObject* root) {
-  std::vector<Component*> list;
+  ScratchList scratch(*this);
+  std::vector<Component*>& list = scratch.list();
   Collect(root, false, list);
   for (Component* c : list)
     if (c->enableNotified_ && !c->owner_->activeInHierarchy()) DisableComponent(c);
@@ -105,7 +121,7 @@ void Scene::DeactivateSubtree(SceneObject* root) {
 
 void Scene::CreateComponent(Component* c) {
   c->created_ = true;
-  c->onCreate();
+  CallGameCode(c, "onCreate", [c] { c->onCreate(); });
 }
 
 void Scene::EnableComponent(Component* c) {
@@ -115,20 +131,20 @@ void Scene::EnableComponent(Component* c) {
   } else {
     engine_->QueueStart(c);
   }
-  c->onEnable();
+  CallGameCode(c, "onEnable", [c] { c->onEnable(); });
 }
 
 void Scene::DisableComponent(Component* c) {
   c->enableNotified_ = false;
   engine_->RemoveFromFrameList(c);
-  c->onDisable();
+  CallGameCode(c, "onDisable", [c] { c->onDisable(); });
 }
 
 void Scene::DestroyComponentNow(Component* c) {
   if (c->destroyed_) return;
   if (c->enableNotified_) DisableComponent(c);
   c->destroyed_ = true;
-  if (c->created_) c->onDestroy();
+  if (c->created_) CallGameCode(c, "onDestroy", [c] { c->onDestroy(); });
   engine_->StopRoutinesOf(c);
   engine_->CancelInvokes(c, {}, true);
   engine_->RemoveFromFrameList(c);
@@ -165,6 +181,27 @@ void Scene::DestroyNow(SceneObject* object) {
   } else {
     RemoveRoot(object);
   }
+}
+
+void Scene::DontDestroyOnLoad(SceneObject* object) {
+  if (!object || object->isDestroyed()) return;
+  Scene* from = object->scene();
+  Scene* to = from->engine()->persistentScene();
+  if (from == to) return;
+  if (object->parent()) object->SetParent(nullptr, true);
+  for (auto it = from->roots_.begin(); it != from->roots_.end(); ++it)
+    if (it->get() == object) {
+      std::unique_ptr<SceneObject> moved = std::move(*it);
+      from->roots_.erase(it);
+      SetSceneOfSubtree(moved.get(), to);
+      to->roots_.push_back(std::move(moved));
+      return;
+    }
+}
+
+void Scene::SetSceneOfSubtree(SceneObject* object, Scene* scene) {
+  object->scene_ = scene;
+  for (const auto& child : object->children_) SetSceneOfSubtree(child.get(), scene);
 }
 
 void Scene::RemoveRoot(SceneObject* object) {

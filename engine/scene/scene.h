@@ -69,6 +69,9 @@ class Scene {
   // Deferred to the end of the frame.
   static void Destroy(SceneObject* object);
   static void Destroy(Component* component);
+  // Moves the object (made a root first) into the engine's persistent scene,
+  // so that unloading the scene it came from leaves it alive.
+  static void DontDestroyOnLoad(SceneObject* object);
 
   template <class T>
   std::vector<T*> AllComponents(bool includeInactive) const {
@@ -96,12 +99,31 @@ class Scene {
   void DestroyNow(SceneObject* object);
   void DestroyComponentNow(Component* c);
   void RemoveRoot(SceneObject* object);
+  static void SetSceneOfSubtree(SceneObject* object, Scene* scene);
+
+  // Component lists for the activation walks, one per nesting level (a
+  // callback may activate another subtree mid-walk), kept so that switching
+  // pooled objects on and off allocates nothing once warm.
+  class ScratchList {
+   public:
+    explicit ScratchList(Scene& scene);
+    ~ScratchList();
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+    std::vector<Component*>& list() { return *list_; }
+
+   private:
+    Scene& scene_;
+    std::vector<Component*>* list_;
+  };
 
   Engine* engine_;
   std::string name_;
   Injector injector_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   int buildDepth_ = 0;
+  std::vector<std::unique_ptr<std::vector<Component*>>> scratch_;
+  size_t scratchDepth_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace engine {
 
@@ -22,6 +23,28 @@ int32_t SystemClock::LocalOffsetAt(int64_t utcSeconds) const {
   std::tm local{};
   if (!localtime_r(&t, &local)) return 0;
   return static_cast<int32_t>(local.tm_gmtoff);
+}
+
+namespace {
+int64_t SteadyNs() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+FrameClock::FrameClock() : lastNs_(SteadyNs()) {}
+
+double FrameClock::Lap() {
+  const int64_t now = SteadyNs();
+  const double seconds = static_cast<double>(now - lastNs_) * 1e-9;
+  lastNs_ = now;
+  return seconds;
+}
+
+double FrameClock::SinceLap() const { return static_cast<double>(SteadyNs() - lastNs_) * 1e-9; }
+
+void FrameClock::Sleep(double seconds) {
+  if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 }  // namespace engine

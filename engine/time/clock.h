@@ -43,4 +43,20 @@ class FakeClock final : public Clock {
   std::function<int32_t(int64_t)> offsetRule_;
 };
 
+// Real time between frames, from the steady clock: it never goes back when
+// the wall clock is turned. What the app's loop feeds Engine::Tick.
+class FrameClock {
+ public:
+  FrameClock();
+  // Seconds since the last Lap() (or since construction).
+  double Lap();
+  // Seconds since the last Lap(), without starting a new one.
+  double SinceLap() const;
+  // Blocks this thread for about `seconds` (nothing for 0 or less).
+  static void Sleep(double seconds);
+
+ private:
+  int64_t lastNs_;
+};
+
 }  // namespace engine

@@ -30,5 +30,7 @@ float Time::timeScale() { return T().timeScale(); }
 void Time::HoldPause(const void* owner) { T().HoldPause(owner); }
 void Time::ReleasePause(const void* owner) { T().ReleasePause(owner); }
 bool Time::IsPauseHeldBy(const void* owner) { return T().IsHeldBy(owner); }
+void Time::SetTargetFrameRate(int framesPerSecond) { T().targetFrameRate = framesPerSecond > 0 ? framesPerSecond : 0; }
+int Time::targetFrameRate() { return T().targetFrameRate; }
 
 }  // namespace engine

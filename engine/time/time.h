@@ -16,6 +16,7 @@ struct TimeState {
   double realtimeSinceStartup = 0;
   int64_t frameCount = 0;
   std::vector<const void*> pauseHolds;
+  int targetFrameRate = 0;  // frames per second the window loop is asked for; 0: as fast as it can
 
   float timeScale() const { return pauseHolds.empty() ? 1.0f : 0.0f; }
   void HoldPause(const void* owner);
@@ -40,6 +41,11 @@ class Time {
   static void HoldPause(const void* owner);
   static void ReleasePause(const void* owner);
   static bool IsPauseHeldBy(const void* owner);
+
+  // Frames per second asked of the window loop (headless runs step by their
+  // fixed delta and ignore it); 0 or less: no limit.
+  static void SetTargetFrameRate(int framesPerSecond);
+  static int targetFrameRate();
 };
 
 }  // namespace engine

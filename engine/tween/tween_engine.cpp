@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <exception>
 
 #include "engine/log/log.h"
+#include "engine/scene/guard.h"
 #include "engine/tween/tween_node.h"
 
 namespace engine {
@@ -61,6 +61,15 @@ void ApplyAt(TweenNode& n, const Where& w) {
   detail::ApplyProgress(n, EaseValue(n, s));
 }
 
+// Which life of a pool slot a walk started on: a callback that kills the
+// tween (new generation) or restarts it (new epoch) changes it.
+struct NodeStamp {
+  uint32_t generation = 0;
+  uint32_t epoch = 0;
+  static NodeStamp Of(const TweenNode& n) { return {n.generation, n.epoch}; }
+  bool Changed(const TweenNode& n) const { return !n.alive || n.generation != generation || n.epoch != epoch; }
+};
+
 // Keeps `depth_` raised while callbacks may run, so that killed slots are
 // only reused once nothing can still be walking them.
 class DepthGuard {
@@ -80,14 +89,12 @@ class DepthGuard {
   void (TweenEngine::*settle_)();
 };
 
-void RunGuarded(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Log::Errorf("[ Tween ] a tween callback threw: {}", e.what());
-  } catch (...) {
-    Log::Error("[ Tween ] a tween callback threw");
-  }
+const char* CallbackName(std::function<void()> TweenNode::*slot) {
+  if (slot == &TweenNode::onStart) return "tween onStart";
+  if (slot == &TweenNode::onUpdate) return "tween onUpdate";
+  if (slot == &TweenNode::onStepComplete) return "tween onStepComplete";
+  if (slot == &TweenNode::onComplete) return "tween onComplete";
+  return "tween callback";
 }
 
 }  // namespace
@@ -172,6 +179,7 @@ uint32_t TweenEngine::Allocate() {
   n.snapping = false;
   n.fadeOut = true;
   n.lastStart = 0;
+  n.caller = CurrentCaller();
   active_.push_back({index, n.generation});
   return index;
 }
@@ -247,7 +255,7 @@ void TweenEngine::Fire(uint32_t index, std::function<void()> TweenNode::*slot) {
   std::function<void()> fn = std::move(n.*slot);
   n.*slot = nullptr;
   ++depth_;
-  RunGuarded(fn);
+  CallGameCode(n.caller, CallbackName(slot), fn);
   if (n.generation == generation && !(n.*slot)) n.*slot = std::move(fn);
   if (--depth_ == 0) Settle();
 }
@@ -301,9 +309,7 @@ void TweenEngine::Step(uint32_t index, float dt) {
 
 bool TweenEngine::MoveTo(uint32_t index, double newT, bool fire) {
   TweenNode& n = node(index);
-  const uint32_t generation = n.generation;
-  const uint32_t epoch = n.epoch;
-  auto changed = [&] { return !n.alive || n.generation != generation || n.epoch != epoch; };
+  const NodeStamp stamp = NodeStamp::Of(n);
 
   const double full = n.fullDuration();
   newT = std::clamp(newT, 0.0, full);
@@ -327,7 +333,7 @@ bool TweenEngine::MoveTo(uint32_t index, double newT, bool fire) {
     n.entered = true;
     if (fire && forward) {
       Fire(index, &TweenNode::onStart);
-      if (changed()) return false;
+      if (stamp.Changed(n)) return false;
     }
   }
 
@@ -344,12 +350,12 @@ bool TweenEngine::MoveTo(uint32_t index, double newT, bool fire) {
 
   if (fire) {
     Fire(index, &TweenNode::onUpdate);
-    if (changed()) return false;
+    if (stamp.Changed(n)) return false;
   }
   if (fire) {
     for (int64_t i = 0; i < steps; ++i) {
       Fire(index, &TweenNode::onStepComplete);
-      if (changed()) return false;
+      if (stamp.Changed(n)) return false;
     }
   }
   if (newT >= full) {
@@ -357,7 +363,7 @@ bool TweenEngine::MoveTo(uint32_t index, double newT, bool fire) {
       n.complete = true;
       if (fire && forward) {
         Fire(index, &TweenNode::onComplete);
-        if (changed()) return false;
+        if (stamp.Changed(n)) return false;
       }
     }
   } else {
@@ -366,94 +372,111 @@ bool TweenEngine::MoveTo(uint32_t index, double newT, bool fire) {
   return true;
 }
 
+// ---- sequences ----
+//
+// A sequence's timeline is driven pass by pass: each pass moves its parts
+// (DriveItems) from one local time to another, where local time runs backwards
+// in the odd passes of a yoyo. Every phase returns false once a callback
+// killed or restarted the sequence, and the caller stops at once.
+
 bool TweenEngine::DriveSequence(uint32_t index, double oldT, double newT, bool wasEntered, bool fire) {
+  if (node(index).duration <= 0) return DriveZeroLengthSequence(index, wasEntered, fire);
+  if (newT >= oldT) return DriveSequenceForward(index, oldT, newT, wasEntered, fire);
+  if (!wasEntered) return true;  // nothing has played yet, so nothing to go back over
+  return DriveSequenceBackward(index, oldT, newT, fire);
+}
+
+double TweenEngine::SequenceLocalTime(const TweenNode& n, int64_t pass, double pos) {
+  return YoyoBackwardPass(n, pass) ? n.duration - pos : pos;
+}
+
+// Latest first, so that the earliest start values win.
+void TweenEngine::RewindParts(uint32_t index) {
   TweenNode& n = node(index);
-  const uint32_t generation = n.generation;
-  const uint32_t epoch = n.epoch;
-  auto changed = [&] { return !n.alive || n.generation != generation || n.epoch != epoch; };
-  auto stepComplete = [&] {
-    if (!fire) return true;
-    Fire(index, &TweenNode::onStepComplete);
-    return !changed();
-  };
-  // Rewinds every part (latest first, so the earliest start values win).
-  auto rewindParts = [&] {
-    for (size_t k = n.items.size(); k-- > 0;)
-      if (!n.items[k].isCallback) RewindNode(n.items[k].child);
-  };
+  for (size_t k = n.items.size(); k-- > 0;)
+    if (!n.items[k].isCallback) RewindNode(n.items[k].child);
+}
 
+bool TweenEngine::SequenceStepComplete(uint32_t index, bool fire) {
+  if (!fire) return true;
+  const NodeStamp stamp = NodeStamp::Of(node(index));
+  Fire(index, &TweenNode::onStepComplete);
+  return !stamp.Changed(node(index));
+}
+
+// Only zero-length parts and callbacks at 0: they all happen at once.
+bool TweenEngine::DriveZeroLengthSequence(uint32_t index, bool wasEntered, bool fire) {
+  if (wasEntered) return true;
+  if (!DriveItems(index, -1, 0, fire)) return false;
+  return SequenceStepComplete(index, fire);
+}
+
+bool TweenEngine::DriveSequenceForward(uint32_t index, double oldT, double newT, bool wasEntered, bool fire) {
+  TweenNode& n = node(index);
   const double d = n.duration;
-  if (d <= 0) {
-    // Only zero-length parts and callbacks at 0: they all happen at once.
-    if (!wasEntered) {
-      if (!DriveItems(index, -1, 0, fire)) return false;
-      return stepComplete();
-    }
-    return true;
-  }
-
   const bool yoyo = n.loopType == LoopType::Yoyo;
   const double full = n.fullDuration();
-  // Local time inside a pass, which runs backwards in the odd passes of a yoyo.
-  auto local = [&](int64_t pass, double pos) { return YoyoBackwardPass(n, pass) ? d - pos : pos; };
   const Where to = Locate(n, newT);
-
-  if (newT >= oldT) {
-    Where from = wasEntered ? Locate(n, std::max(oldT, static_cast<double>(n.delay))) : Where{};
-    int64_t p = from.pass;
-    bool fresh = !wasEntered;
-    if (to.pass - p > kMaxStepsPerFrame) {
-      // Far too many passes for one frame: skip to the last one silently.
-      p = to.pass;
-      rewindParts();
-      if (YoyoBackwardPass(n, p)) {
-        if (!DriveItems(index, -1, d, false)) return false;
-        from = {p, 0};
-      } else {
-        fresh = true;
-      }
+  Where from = wasEntered ? Locate(n, std::max(oldT, static_cast<double>(n.delay))) : Where{};
+  int64_t p = from.pass;
+  bool fresh = !wasEntered;
+  if (to.pass - p > kMaxStepsPerFrame) {
+    // Far too many passes for one frame: skip to the last one silently.
+    p = to.pass;
+    RewindParts(index);
+    if (YoyoBackwardPass(n, p)) {
+      if (!DriveItems(index, -1, d, false)) return false;
+      from = {p, 0};
+    } else {
+      fresh = true;
     }
-    for (; p <= to.pass; ++p) {
-      double fromL;
-      if (p == from.pass) {
-        fromL = fresh ? -1.0 : local(p, from.pos);
-      } else if (!yoyo) {
-        rewindParts();  // every restart pass plays from the top, callbacks at 0 included
-        fromL = -1.0;
-      } else {
-        fromL = local(p, 0);
-      }
-      const double toL = p == to.pass ? local(p, to.pos) : local(p, d);
-      if (!DriveItems(index, fromL, toL, fire)) return false;
-      const bool passEnded = p < to.pass || (p == to.pass && newT >= full && oldT < full);
-      if (passEnded && !stepComplete()) return false;
-    }
-    return true;
   }
+  for (; p <= to.pass; ++p) {
+    double fromL;
+    if (p == from.pass) {
+      fromL = fresh ? -1.0 : SequenceLocalTime(n, p, from.pos);
+    } else if (!yoyo) {
+      RewindParts(index);  // every restart pass plays from the top, callbacks at 0 included
+      fromL = -1.0;
+    } else {
+      fromL = SequenceLocalTime(n, p, 0);
+    }
+    const double toL = SequenceLocalTime(n, p, p == to.pass ? to.pos : d);
+    if (!DriveItems(index, fromL, toL, fire)) return false;
+    const bool passEnded = p < to.pass || (p == to.pass && newT >= full && oldT < full);
+    if (passEnded && !SequenceStepComplete(index, fire)) return false;
+  }
+  return true;
+}
 
-  if (!wasEntered) return true;
+// Going back over played passes fires the callbacks crossed on the way.
+bool TweenEngine::DriveSequenceBackward(uint32_t index, double oldT, double newT, bool fire) {
+  TweenNode& n = node(index);
+  const double d = n.duration;
+  const bool yoyo = n.loopType == LoopType::Yoyo;
+  const Where to = Locate(n, newT);
   Where from = Locate(n, oldT);
   int64_t p = from.pass;
   if (p - to.pass > kMaxStepsPerFrame) {
     p = to.pass;
-    rewindParts();
+    RewindParts(index);
     if (!YoyoBackwardPass(n, p) && !DriveItems(index, -1, d, false)) return false;
     from = {p, d};
   }
   for (; p >= to.pass; --p) {
     double fromL;
     if (p == from.pass) {
-      fromL = local(p, from.pos);
+      fromL = SequenceLocalTime(n, p, from.pos);
     } else {
       // Entering an earlier restart pass from its end: the parts stand at the
       // start, so bring them to the end first.
       if (!yoyo) {
-        rewindParts();
+        RewindParts(index);
         if (!DriveItems(index, -1, d, false)) return false;
       }
-      fromL = local(p, d);
+      fromL = SequenceLocalTime(n, p, d);
     }
-    const double toL = p == to.pass ? local(p, to.pos) : local(p, 0);
+    const double toL = SequenceLocalTime(n, p, p == to.pass ? to.pos : 0);
     if (!DriveItems(index, fromL, toL, fire)) return false;
   }
   return true;
@@ -461,9 +484,7 @@ bool TweenEngine::DriveSequence(uint32_t index, double oldT, double newT, bool w
 
 bool TweenEngine::DriveItems(uint32_t index, double fromL, double toL, bool fire) {
   TweenNode& n = node(index);
-  const uint32_t generation = n.generation;
-  const uint32_t epoch = n.epoch;
-  auto changed = [&] { return !n.alive || n.generation != generation || n.epoch != epoch; };
+  const NodeStamp stamp = NodeStamp::Of(n);
   const bool forward = toL >= fromL;
   const size_t count = n.items.size();
   for (size_t i = 0; i < count; ++i) {
@@ -477,10 +498,10 @@ bool TweenEngine::DriveItems(uint32_t index, double fromL, double toL, bool fire
       std::function<void()> fn = std::move(n.items[k].callback);
       n.items[k].callback = nullptr;
       ++depth_;
-      RunGuarded(fn);
-      if (n.generation == generation && !n.items[k].callback) n.items[k].callback = std::move(fn);
+      CallGameCode(n.caller, "sequence callback", fn);
+      if (n.generation == stamp.generation && !n.items[k].callback) n.items[k].callback = std::move(fn);
       if (--depth_ == 0) Settle();
-      if (changed()) return false;
+      if (stamp.Changed(n)) return false;
       continue;
     }
     TweenNode& c = node(item.child);
@@ -501,7 +522,7 @@ bool TweenEngine::DriveItems(uint32_t index, double fromL, double toL, bool fire
         if (c.t != target) MoveTo(item.child, target, fire);
       }
     }
-    if (changed()) return false;
+    if (stamp.Changed(n)) return false;
   }
   return true;
 }

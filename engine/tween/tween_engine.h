@@ -87,6 +87,12 @@ class TweenEngine final : public System {
   // callbacks. False when a callback changed the node (the caller stops).
   bool MoveTo(uint32_t index, double t, bool fire);
   bool DriveSequence(uint32_t index, double oldT, double newT, bool wasEntered, bool fire);
+  bool DriveZeroLengthSequence(uint32_t index, bool wasEntered, bool fire);
+  bool DriveSequenceForward(uint32_t index, double oldT, double newT, bool wasEntered, bool fire);
+  bool DriveSequenceBackward(uint32_t index, double oldT, double newT, bool fire);
+  bool SequenceStepComplete(uint32_t index, bool fire);
+  void RewindParts(uint32_t index);
+  static double SequenceLocalTime(const detail::TweenNode& n, int64_t pass, double pos);
   bool DriveItems(uint32_t index, double fromL, double toL, bool fire);
   // Back to the start value without callbacks; parts of sequences too.
   void RewindNode(uint32_t index);

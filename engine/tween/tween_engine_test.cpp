@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "engine/log/log.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween_testing.h"
 
@@ -513,6 +516,29 @@ TEST_F(TweenTimeline, ManyTweensReuseThePool) {
     EXPECT_EQ(tweens.activeCount(), 0u);
   }
   EXPECT_LE(tweens.poolCapacity(), 1024u);
+}
+
+// A throwing callback is game code: the engine's guard logs it and the tween,
+// the sequence and the frame go on.
+TEST_F(TweenTimeline, ThrowingCallbacksAreLoggedAndTheTimelinesGoOn) {
+  Log::ClearLines();
+  Transform& t = Make("thrower")->transform();
+  int laterCallbacks = 0;
+  tween::LocalMoveX(t, 10, 0.5f).SetEase(Ease::Linear).OnStart([] { throw std::runtime_error("start boom"); });
+  Sequence seq = tween::NewSequence();
+  seq.AppendInterval(0.2f);
+  seq.AppendCallback([] { throw std::runtime_error("callback boom"); });
+  seq.AppendInterval(0.2f);
+  seq.AppendCallback([&] { ++laterCallbacks; });
+  RunTo(1);
+  EXPECT_EQ(t.localPosition().x, 10);
+  EXPECT_EQ(laterCallbacks, 1);
+  int lines = 0;
+  for (const std::string& line : Log::Lines()) {
+    if (line.find("tween onStart threw: start boom") != std::string::npos) ++lines;
+    if (line.find("sequence callback threw: callback boom") != std::string::npos) ++lines;
+  }
+  EXPECT_EQ(lines, 2);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/math/curve.h"
 #include "engine/math/math.h"
 #include "engine/random/random.h"
+#include "engine/scene/guard.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
 
@@ -106,6 +107,7 @@ struct TweenNode {
   // ---- target ----
   const void* targetId = nullptr;
   std::weak_ptr<const void> life;
+  CallerTag caller;  // the component that made the tween, named if a callback throws
 
   // ---- callbacks ----
   std::function<void()> onUpdate;

@@ -1,9 +1,9 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "engine/log/log.h"
+#include "engine/scene/guard.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphic.h"
@@ -20,18 +20,6 @@ Component* FindHandler(SceneObject* o) {
       if (c->isActiveAndEnabled() && dynamic_cast<Handler*>(c)) return c;
     }
   return nullptr;
-}
-
-// Handlers are game code: a throw stops at this boundary.
-template <class F>
-void Guarded(const Component* c, const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Errorf("[ UI ] {} of {} threw: {}", what, c->TypeName(), e.what());
-  } catch (...) {
-    Log::Errorf("[ UI ] {} of {} threw", what, c->TypeName());
-  }
 }
 
 }  // namespace
@@ -97,7 +85,7 @@ void UISystem::PointerDown(Vector2 screen, int fingerId) {
   // Remember who takes the up before the down handler can change the tree.
   Ref<Component> upHandler = FindHandler<PointerUpHandler>(hit);
   if (Component* c = FindHandler<PointerDownHandler>(hit))
-    Guarded(c, "OnPointerDown", [&] { dynamic_cast<PointerDownHandler*>(c)->OnPointerDown(e); });
+    CallGameCode(c, "OnPointerDown", [&] { dynamic_cast<PointerDownHandler*>(c)->OnPointerDown(e); });
   if (upHandler) presses_.push_back({fingerId, upHandler});
 }
 
@@ -109,7 +97,7 @@ void UISystem::PointerUp(Vector2 screen, int fingerId) {
   presses_.erase(it);
   if (Component* c = target.get()) {
     PointerEventData e{screen, fingerId, c->sceneObject()};
-    Guarded(c, "OnPointerUp", [&] { dynamic_cast<PointerUpHandler*>(c)->OnPointerUp(e); });
+    CallGameCode(c, "OnPointerUp", [&] { dynamic_cast<PointerUpHandler*>(c)->OnPointerUp(e); });
   }
 }
 
@@ -118,7 +106,7 @@ void UISystem::Click(Vector2 screen, int fingerId) {
   if (!hit) return;
   if (Component* c = FindHandler<PointerClickHandler>(hit)) {
     PointerEventData e{screen, fingerId, hit};
-    Guarded(c, "OnPointerClick", [&] { dynamic_cast<PointerClickHandler*>(c)->OnPointerClick(e); });
+    CallGameCode(c, "OnPointerClick", [&] { dynamic_cast<PointerClickHandler*>(c)->OnPointerClick(e); });
   }
 }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 #include "engine/input/input.h"
+#include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -232,6 +237,24 @@ TEST_F(Raycasts, AButtonUnderANonTargetImageIsHit) {
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(Input::IsPointerOverUI({150, 150}));
   EXPECT_FALSE(Input::IsPointerOverUI({50, 50}));
+}
+
+TEST_F(Raycasts, AThrowingClickListenerIsLoggedAndTheNextClickStillLands) {
+  int clicks = 0;
+  Button* b = AddButton("button", {100, 100}, {200, 100}, &clicks);
+  bool thrown = false;
+  subs.push_back(b->AddListener([&] {
+    if (std::exchange(thrown, true)) return;
+    throw std::runtime_error("click boom");
+  }));
+  Log::ClearLines();
+  Tap({150, 150});
+  Tap({150, 150});
+  EXPECT_EQ(clicks, 2);
+  int lines = 0;
+  for (const std::string& line : Log::Lines())
+    if (line.find("threw: click boom") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1);
 }
 
 TEST_F(Raycasts, TheTopmostTargetWins) {

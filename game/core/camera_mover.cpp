@@ -6,20 +6,14 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/challenge/challenge_bullet.h"
+#include "game/core/authored_ease.h"
 #include "game/core/stage_controller.h"
 #include "game/core/stage_saver.h"
 #include "game/core/stage_transition.h"
+#include "game/core/target_mark.h"
 #include "game/results/ui_flow.h"
 
 namespace quorl {
-
-namespace {
-// An unauthored curve would hold the camera still: use the default ease then.
-engine::Tween Eased(engine::Tween t, const engine::AnimationCurve& curve) {
-  if (!curve.empty()) t.SetEase(curve);
-  return t;
-}
-}  // namespace
 
 void CameraMover::OnInject(engine::Injector& injector) {
   GameBehaviour::OnInject(injector);
@@ -27,6 +21,7 @@ void CameraMover::OnInject(engine::Injector& injector) {
   stageTransition = injector.Resolve<StageTransition>();
   challengeBullet = injector.Resolve<ChallengeBullet>();
   uiFlow = injector.Resolve<UIFlow>();
+  targetPaper = injector.Resolve<TargetMark>();
 }
 
 void CameraMover::onCreate() {
@@ -109,9 +104,8 @@ void CameraMover::OnResultUIShow() {
   StageTarget* target = stage ? stage->Target() : nullptr;
   if (!cam || !target) return;
   const engine::Vector3 p = target->GetTargetPos();
-  // The result paper's mark height (TargetPaper::targetMarkInitialY) offsets
-  // y here once the target paper exists.
-  engine::tween::Move(*cam, {p.x, p.y, kRestZ}, kPanDuration);
+  const float markY = targetPaper ? targetPaper->GetTargetMarkInitialY() : 0.0f;
+  engine::tween::Move(*cam, {p.x, p.y - markY, kRestZ}, kPanDuration);
 }
 
 }  // namespace quorl

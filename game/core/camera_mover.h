@@ -1,8 +1,9 @@
 // Pans the camera from the finished stage to the new one when play starts
 // after a hit, with a detour over the transition board on board stages; after
 // a miss or a failed challenge it only recentres. When the result screen
-// shows, it centres the target (where the result paper shows its mark, once
-// that paper exists). The camera rests at (0, 0, -10); every camera target
+// shows, it frames the target where the result's target paper shows its
+// printed mark: the target's y less the mark's height
+// (TargetMark::GetTargetMarkInitialY; without a paper, 0). The camera rests at (0, 0, -10); every camera target
 // keeps z = -10.
 #pragma once
 
@@ -20,6 +21,7 @@ namespace quorl {
 
 class StageController;
 class StageTransition;
+class TargetMark;
 class ChallengeBullet;
 class UIFlow;
 
@@ -47,6 +49,7 @@ class CameraMover : public GameBehaviour {
   engine::Ref<engine::Camera> mainCamera;
   engine::Ref<StageController> stage;
   engine::Ref<UIFlow> uiFlow;
+  engine::Ref<TargetMark> targetPaper;
   engine::Ref<StageTransition> stageTransition;
   engine::Ref<ChallengeBullet> challengeBullet;
   engine::Subscription resultUIShowDisposable;

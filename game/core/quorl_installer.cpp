@@ -1,6 +1,7 @@
 #include "game/core/quorl_installer.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <string>
 
@@ -13,15 +14,19 @@
 #include "game/core/stage_saver.h"
 #include "game/core/stage_selection.h"
 #include "game/core/stage_transition.h"
+#include "game/core/target_mark.h"
 #include "game/results/grade_saver.h"
 #include "game/results/next_or_coming_soon.h"
 #include "game/results/ui_flow.h"
 #include "game/rifles/rifle_saver.h"
 #include "game/shooting/aim_line.h"
 #include "game/shooting/bullet.h"
+#include "game/shooting/bullet_hole_maker.h"
 #include "game/shooting/cartridge.h"
 #include "game/shooting/scope.h"
 #include "game/shooting/sniper.h"
+#include "game/shooting/target_paper.h"
+#include "lib/pool/pool.h"
 
 namespace quorl {
 
@@ -34,12 +39,23 @@ void QuorlInstaller::ReportMissing(std::string_view typeName, std::string_view r
   engine::Log::Warning(fmt::format("[ QuorlInstaller ] cannot bind {}: {}", typeName, reason));
 }
 
-void QuorlInstaller::ReportNotBuilt(std::string_view typeName, std::string_view objectName) const {
-  if (FindSource(objectName)) {
-    ReportMissing(typeName, fmt::format("\"{}\" is there, but the type is not built yet", objectName));
-  } else {
-    ReportMissing(typeName, fmt::format("no object \"{}\"", objectName));
-  }
+void QuorlInstaller::ReportNotBuilt(std::string_view typeName, std::string_view objectName) {
+  ReportNotYet(typeName, FindSource(objectName)
+                             ? fmt::format("\"{}\" is there, but the type is not built yet", objectName)
+                             : fmt::format("no object \"{}\"", objectName));
+}
+
+void QuorlInstaller::ReportNotYet(std::string_view typeName, std::string_view reason) {
+  // Expected while the game grows: a detail line for whoever looks, and one
+  // summary line at the end instead of a warning each on every run.
+  engine::Log::Debug(fmt::format("[ QuorlInstaller ] cannot bind {}: {}", typeName, reason));
+  notYetBuilt.emplace_back(typeName);
+}
+
+void QuorlInstaller::ReportNotYetSummary() {
+  if (!notYetBuilt.empty())
+    engine::Log::Info(fmt::format("[ QuorlInstaller ] not in this scene yet: {}", fmt::join(notYetBuilt, ", ")));
+  notYetBuilt.clear();
 }
 
 engine::SceneObject* QuorlInstaller::FindSource(std::string_view objectName) const {
@@ -48,26 +64,28 @@ engine::SceneObject* QuorlInstaller::FindSource(std::string_view objectName) con
 }
 
 template <class T>
-void QuorlInstaller::BindFrom(engine::Injector& injector, std::string_view objectName, std::string_view id) {
+bool QuorlInstaller::BindFrom(engine::Injector& injector, std::string_view objectName, std::string_view id) {
   const std::string typeName = engine::DemangledTypeName(typeid(T));
   engine::SceneObject* source = FindSource(objectName);
   if (!source) {
     ReportMissing(typeName, fmt::format("no object \"{}\"", objectName));
-    return;
+    return false;
   }
   T* component = source->GetComponent<T>();
   if (!component) {
     ReportMissing(typeName, fmt::format("no {} on \"{}\"", typeName, objectName));
-    return;
+    return false;
   }
   if (id.empty()) {
     injector.Bind<T>(component);
   } else {
     injector.Bind<T>(id, component);
   }
+  return true;
 }
 
 void QuorlInstaller::InstallBindings(engine::Injector& injector) {
+  notYetBuilt.clear();
   BindFrom<Game>(injector, "Game");
   BindFrom<GameMode>(injector, "Game");
   BindFrom<Scope>(injector, "RifleScope");
@@ -75,12 +93,14 @@ void QuorlInstaller::InstallBindings(engine::Injector& injector) {
   BindFrom<StageController>(injector, "StageController");
   BindFrom<StageSaver>(injector, "StageController");
   BindFrom<Bullet>(injector, "Bullet");
-  ReportNotBuilt("Orvo::Pool::PoolContainer", "***PoolContainer");
-  ReportNotBuilt("quorl::BulletHoleMaker", "BulletHoleMaker");
+  BindFrom<Orvo::Pool::PoolContainer>(injector, Orvo::Pool::PoolContainer::kSceneObjectName);
+  // Also under the interfaces the bullet and the camera read.
+  if (BindFrom<BulletHoleMaker>(injector, "BulletHoleMaker"))
+    injector.Bind<BulletHoleRecorder>(injector.TryResolve<BulletHoleMaker>());
   BindFrom<NextOrComingSoon>(injector, "NextOrCommingSoon");
   BindFrom<UIFlow>(injector, "UIFlow");
   BindFrom<GradeSaver>(injector, "GradeSaver");
-  ReportNotBuilt("quorl::TargetPaper", "TargetPaper");
+  if (BindFrom<TargetPaper>(injector, "TargetPaper")) injector.Bind<TargetMark>(injector.TryResolve<TargetPaper>());
   ReportNotBuilt("quorl::InterstitialController", "InterstitialController");
   ReportNotBuilt("quorl::AdsSkip", "AdsSkip");
   BindFrom<Cartridge>(injector, "Cartridge");
@@ -94,15 +114,16 @@ void QuorlInstaller::InstallBindings(engine::Injector& injector) {
   if (auto* selection = dynamic_cast<StageSelection*>(stageSelector.get())) {
     injector.Bind<StageSelection>(selection);
     ReportNotBuilt("quorl::StageSelector", selection->sceneObject()->name());
+  } else if (stageSelector) {
+    ReportMissing("StageSelector", "the installer's stageSelector is not a stage selection");
   } else {
-    ReportMissing("StageSelector", stageSelector ? "the installer's stageSelector is not a stage selection"
-                                                 : "the installer's stageSelector is not set");
+    ReportNotYet("StageSelector", "the installer's stageSelector is not set");
   }
 
   if (engine::Component* rifles = rifleSelector.get()) {
     ReportNotBuilt("quorl::RifleSelector", rifles->sceneObject()->name());
   } else {
-    ReportMissing("quorl::RifleSelector", "the installer's rifleSelector is not set");
+    ReportNotYet("quorl::RifleSelector", "the installer's rifleSelector is not set");
   }
 
   BindFrom<RifleSaver>(injector, "RifleController");
@@ -112,13 +133,14 @@ void QuorlInstaller::InstallBindings(engine::Injector& injector) {
   BindFrom<StageTransition>(injector, "StageTransition");
 
   BindSkinLogics(injector);
+  ReportNotYetSummary();
 }
 
 void QuorlInstaller::BindSkinLogics(engine::Injector&) {
   // The rifle skin injector table (22 entries indexed by rifle id - 1, one
   // shared injector in all of them) is built and bound here once the rifle
   // injectors exist.
-  ReportMissing("quorl::RifleInjector[]", "the rifle injectors are not built yet");
+  ReportNotYet("quorl::RifleInjector[]", "the rifle injectors are not built yet");
 }
 
 }  // namespace quorl

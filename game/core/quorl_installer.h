@@ -19,7 +19,9 @@
 //   StageTransition         "StageTransition"         RifleInjector[]   (the rifle injector table)
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/fields.h"
 #include "engine/scene/ref.h"
@@ -44,12 +46,20 @@ class QuorlInstaller : public engine::Installer {
 
  private:
   engine::SceneObject* FindSource(std::string_view objectName) const;
+  // True when bound.
   template <class T>
-  void BindFrom(engine::Injector& injector, std::string_view objectName, std::string_view id = {});
+  bool BindFrom(engine::Injector& injector, std::string_view objectName, std::string_view id = {});
   // A binding whose component type is not built yet: names the object that
   // is to carry it, or says that there is no such object.
-  void ReportNotBuilt(std::string_view typeName, std::string_view objectName) const;
+  void ReportNotBuilt(std::string_view typeName, std::string_view objectName);
+  // Something later work builds: a debug line now, and one info line naming
+  // them all at the end of the bindings.
+  void ReportNotYet(std::string_view typeName, std::string_view reason);
+  void ReportNotYetSummary();
+  // A binding that should be there: a warning.
   static void ReportMissing(std::string_view typeName, std::string_view reason);
+
+  std::vector<std::string> notYetBuilt;
 };
 
 }  // namespace quorl

@@ -63,17 +63,44 @@ TEST(QuorlInstallerTest, ComponentsNotBuiltYetAreLoggedWithTheirObject) {
   engine::Engine e;
   engine::Scene* scene = e.CreateScene("t");
   scene->BeginBuild();
-  scene->CreateObject("TargetPaper");
+  scene->CreateObject("InterstitialController");
   scene->CreateObject("RifleController");
   scene->CreateObject("Installer")->AddComponent<QuorlInstaller>();
   engine::Log::ClearLines();
   scene->EndBuild();
   EXPECT_TRUE(engine::Log::Contains(
-      "[ QuorlInstaller ] cannot bind quorl::TargetPaper: \"TargetPaper\" is there, but the type is not built yet"));
+      "[ QuorlInstaller ] cannot bind quorl::InterstitialController: \"InterstitialController\" is there, but the type "
+      "is not built yet"));
   EXPECT_TRUE(engine::Log::Contains(
       "[ QuorlInstaller ] cannot bind quorl::RifleController: \"RifleController\" is there, but the type is not built "
       "yet"));
   EXPECT_TRUE(engine::Log::Contains("[ QuorlInstaller ] cannot bind quorl::AdsSkip: no object \"AdsSkip\""));
+}
+
+TEST(QuorlInstallerTest, WhatLaterWorkBuildsIsOneInfoLineNamingItAll) {
+  engine::Engine e;
+  engine::Scene* scene = e.CreateScene("t");
+  scene->BeginBuild();
+  scene->CreateObject("TargetPaper");
+  scene->CreateObject("Installer")->AddComponent<QuorlInstaller>();
+  engine::Log::ClearLines();
+  scene->EndBuild();
+  int summaries = 0;
+  std::string summary;
+  for (const auto& l : engine::Log::Lines()) {
+    if (l.find("not in this scene yet: ") == std::string::npos) continue;
+    ++summaries;
+    summary = l;
+  }
+  EXPECT_EQ(summaries, 1);
+  for (const char* type : {"quorl::InterstitialController", "quorl::AdsSkip", "StageSelector", "quorl::RifleSelector",
+                           "quorl::RifleController", "quorl::RifleInjector[]"})
+    EXPECT_NE(summary.find(type), std::string::npos) << type;
+  // Bindings that should be there are still named on their own.
+  EXPECT_EQ(summary.find("quorl::Game"), std::string::npos);
+  EXPECT_EQ(summary.find("quorl::TargetPaper"), std::string::npos);
+  EXPECT_TRUE(engine::Log::Contains("[ QuorlInstaller ] cannot bind quorl::TargetPaper: no quorl::TargetPaper"));
+  EXPECT_TRUE(engine::Log::Contains("[ QuorlInstaller ] cannot bind quorl::Game: no object \"Game\""));
 }
 
 }  // namespace

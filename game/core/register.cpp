@@ -4,6 +4,7 @@
 #include "game/challenge/challenge_bullet.h"
 #include "game/challenge/game_mode.h"
 #include "game/core/async_scene_transfer.h"
+#include "game/core/badge_remote_activator.h"
 #include "game/core/camera_mover.h"
 #include "game/core/game.h"
 #include "game/core/game_initer.h"
@@ -34,6 +35,7 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
   registry.Register<LazySceneStarter>("LazySceneStarter");
   registry.Register<GameMode>("GameMode");
   registry.Register<ChallengeBullet>("ChallengeBullet");
+  registry.Register<BadgeRemoteActivator>("BadgeRemoteActivator");
 
   registry.RegisterDesign<Stage>("Stage");
   registry.RegisterDesign<StageDesign>("StageDesign");

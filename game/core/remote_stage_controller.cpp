@@ -13,10 +13,12 @@ namespace quorl {
 
 void RemoteStageController::Describe(engine::Fields<RemoteStageController>& f) {
   f.Base<StageController>();
-  f("remoteVersion", &RemoteStageController::remoteVersion)("remoteStageDesigns",
-                                                            &RemoteStageController::remoteStageDesigns)(
-      "switchDesignIndex", &RemoteStageController::switchDesignIndex)("aName", &RemoteStageController::aName)(
-      "bName", &RemoteStageController::bName)("origin", &RemoteStageController::origin);
+  f("remoteVersion", &RemoteStageController::remoteVersion);
+  f("remoteStageDesigns", &RemoteStageController::remoteStageDesigns);
+  f("switchDesignIndex", &RemoteStageController::switchDesignIndex);
+  f("aName", &RemoteStageController::aName);
+  f("bName", &RemoteStageController::bName);
+  f("origin", &RemoteStageController::origin);
 }
 
 void RemoteStageController::onCreate() {

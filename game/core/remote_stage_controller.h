@@ -27,7 +27,8 @@ class RemoteStageController : public StageController {
     int id = 0;
     std::vector<engine::Ref<engine::SceneObject>> StageDesignGo;
     static void Describe(engine::Fields<RemoteStageDesign>& f) {
-      f("id", &RemoteStageDesign::id)("StageDesignGo", &RemoteStageDesign::StageDesignGo);
+      f("id", &RemoteStageDesign::id);
+      f("StageDesignGo", &RemoteStageDesign::StageDesignGo);
     }
   };
 

@@ -4,8 +4,10 @@
 
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/services/remote_settings_fake.h"
 #include "game/core/core_test_scene.h"
 #include "game/core/service_bridge.h"
+#include "lib/remote/remote_config.h"
 
 namespace quorl {
 namespace {
@@ -15,10 +17,10 @@ using testing::CoreSceneOptions;
 
 // Three orders over stages A..E (groups 0..4): as authored, reversed, and a
 // short one missing the last group.
-CoreSceneOptions ThreeOrders() {
+CoreSceneOptions ThreeOrders(std::string version = "_v2") {
   CoreSceneOptions options;
-  options.remote = [](std::vector<engine::SceneObject*>& g, RemoteStageController& r) {
-    r.remoteVersion = "_v2";
+  options.remote = [version](std::vector<engine::SceneObject*>& g, RemoteStageController& r) {
+    r.remoteVersion = version;
     r.remoteStageDesigns = {
         {10, {g[0], g[1], g[2], g[3], g[4]}}, {20, {g[4], g[3], g[2], g[1], g[0]}}, {30, {g[0], g[1], g[2], g[3]}}};
   };
@@ -95,6 +97,79 @@ TEST(RemoteStageControllerTest, SwitchStageSwapsTwoGroups) {
   remote->bName = "Stage2";
   remote->SwitchStage();
   EXPECT_EQ(remote->remoteStageDesigns[0].StageDesignGo[0]->name(), "Stage2");
+}
+
+// One launch with the real store: the previous launch's choice (if any) in
+// the prefs, a fetch that completed before the scene, a store whose arrays
+// hold "stageDesign" + version with order 10 as the default.
+struct SavedChoice {
+  int index = -1;
+  std::string remoteId;
+};
+
+struct RemoteLaunch {
+  using Saved = SavedChoice;
+  CoreScene s;
+  RemoteStageController* remote = nullptr;
+
+  RemoteLaunch(const char* fetched, const Saved& saved = {}, const std::string& version = "_v2")
+      : s(ThreeOrders(version)) {
+    auto& service = engine::FakeRemoteSettings::Install(s.engine);
+    if (fetched) service.CompleteFetch(fetched);
+    if (saved.index >= 0) {
+      engine::Prefs::SetInt("savedStageDesignID_v2", saved.index);
+      engine::Prefs::SetString("savedStageDesignRemoteId_v2", saved.remoteId);
+    }
+    engine::Scene* services = s.engine.CreateScene("services");
+    services->BeginBuild();
+    auto* store = services->CreateObject("RemoteConfig")->AddComponent<Orvo::Third::RemoteConfig>();
+    store->intConfigs = {{"stageDesign_v2", 0, 10}, {"stageDesign_v3", 0, 10}};
+    services->EndBuild();
+    s.Build();
+    remote = static_cast<RemoteStageController*>(s.stage);
+  }
+  Saved saved() const {
+    return {engine::Prefs::GetInt("savedStageDesignID_v2", -1),
+            engine::Prefs::GetString("savedStageDesignRemoteId_v2")};
+  }
+};
+
+TEST(RemoteStageControllerTest, TheOrderChosenOnTheFirstLaunchStays) {
+  RemoteLaunch::Saved saved;
+  {
+    RemoteLaunch first(R"({"remoteId": "B", "stageDesign_v2": 20})");
+    EXPECT_EQ(first.remote->currentRemoteStageDesignID, 20) << "the fetched order";
+    EXPECT_EQ(remote::RemoteId(), "B");
+    saved = first.saved();
+  }
+  RemoteLaunch second(R"({"remoteId": "A", "stageDesign_v2": 10})", saved);
+  EXPECT_EQ(second.remote->currentRemoteStageDesignID, 20) << "a later document changes nothing";
+  EXPECT_EQ(remote::RemoteId(), "B") << "the variant it came from stays pinned";
+  saved = second.saved();
+
+  RemoteLaunch third(R"({"remoteId": "A", "stageDesign_v3": 10})", saved, "_v3");
+  EXPECT_EQ(third.remote->currentRemoteStageDesignID, 10) << "a new remoteVersion chooses again";
+  EXPECT_EQ(remote::RemoteId(), "A");
+}
+
+TEST(RemoteStageControllerTest, UnfetchedOrUnknownDesignIdsGiveTheDefaultOrOrderZero) {
+  struct Case {
+    const char* name;
+    const char* fetched;
+    int design;
+    const char* remoteId;
+  };
+  const Case cases[] = {
+      {"no fetch yet: the store's default", nullptr, 10, "defaultStageDesign_v2"},
+      {"a fetch without the key: its zero matches no order", R"({"remoteId": "Z"})", 10, "Z"},
+      {"an id no order carries", R"({"remoteId": "Q", "stageDesign_v2": 99})", 10, "Q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RemoteLaunch launch(c.fetched);
+    EXPECT_EQ(launch.remote->currentRemoteStageDesignID, c.design);
+    EXPECT_EQ(remote::RemoteId(), c.remoteId);
+  }
 }
 
 }  // namespace

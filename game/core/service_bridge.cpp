@@ -2,8 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/engine.h"
 #include "engine/log/log.h"
+#include "lib/engage/status.h"
+#include "lib/remote/remote_config.h"
 
 namespace quorl::analytics {
 
@@ -21,37 +22,44 @@ void LogEvent(std::string_view name, const std::vector<Parameter>& parameters) {
 
 std::string RemoteId() { return remote::RemoteId(); }
 
-int RetentionDay() { return 0; }
+int RetentionDay() {
+  Orvo::Application::Status* status = Orvo::Application::Status::Instance();
+  return status ? status->RetentionDay() : 0;
+}
 
-bool IsFTUE() { return false; }
+bool IsFTUE() {
+  Orvo::Application::Status* status = Orvo::Application::Status::Instance();
+  return status && status->IsFTUE();
+}
 
 }  // namespace quorl::analytics
 
 namespace quorl::remote {
 
-namespace {
-// The forced variant lives in the running engine, not in a global.
-class ForcedRemoteId final : public engine::System {
- public:
-  std::string id;
-};
-ForcedRemoteId& Forced() {
-  engine::Engine& e = engine::Engine::Current();
-  if (auto* f = e.Get<ForcedRemoteId>()) return *f;
-  return *e.Add(std::make_unique<ForcedRemoteId>());
+using Orvo::Third::RemoteConfig;
+
+bool IsUpdated() {
+  RemoteConfig* store = RemoteConfig::Instance();
+  return store && store->IsUpdated();
 }
-}  // namespace
 
-bool IsUpdated() { return false; }
+std::optional<int> GetUpdatedIntValue(std::string_view key) {
+  RemoteConfig* store = RemoteConfig::Instance();
+  return store ? store->GetUpdatedIntValue(key) : std::nullopt;
+}
 
-std::optional<int> GetUpdatedIntValue(std::string_view) { return std::nullopt; }
+std::optional<int> GetDefaultIntValue(std::string_view key) {
+  RemoteConfig* store = RemoteConfig::Instance();
+  return store ? store->GetDefaultIntValue(key) : std::nullopt;
+}
 
-std::optional<int> GetDefaultIntValue(std::string_view) { return std::nullopt; }
-
-std::string RemoteId() { return engine::Engine::HasCurrent() ? Forced().id : std::string(); }
+std::string RemoteId() {
+  RemoteConfig* store = RemoteConfig::Instance();
+  return store ? store->RemoteId() : std::string();
+}
 
 void ForceRemoteId(std::string_view remoteId) {
-  if (engine::Engine::HasCurrent()) Forced().id = std::string(remoteId);
+  if (RemoteConfig* store = RemoteConfig::Instance()) store->ForceRemoteId(remoteId);
 }
 
 }  // namespace quorl::remote

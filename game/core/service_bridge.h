@@ -1,11 +1,11 @@
-// The core's way to the services that later subsystems provide: the
-// app-events facade (Orvo.Third.AppEventsManager), the remote configuration
-// (Orvo.Third.RemoteConfig) and the app status (retention day, first-time
-// user). Until those facades exist, events go to the log as
-//   [ AppEvents ] clearStage StageId=3 StageName=CAT RemoteId= Retention=0
-// the remote configuration has no fresh values and no defaults, and the rest
-// reads as a fresh install's: remote id "", retention day 0, not a first-time
-// user.
+// The core's way to the services of the layers below: the app-events facade,
+// the remote configuration (Orvo::Third::RemoteConfig) and the app status
+// (Orvo::Application::Status), each reached through its Instance(). Until the
+// app-events facade exists, events go to the log as
+//   [ AppEvents ] clearStage StageId=3 StageName=CAT RemoteId=B Retention=2
+// Without a running engine (no scene, no store) the reads answer as a fresh
+// install's: no fresh values, no defaults, remote id "", retention day 0, not a
+// first-time user.
 #pragma once
 
 #include <optional>
@@ -20,8 +20,11 @@ namespace quorl::analytics {
 using Parameter = std::pair<std::string, std::variant<int, std::string>>;
 
 void LogEvent(std::string_view name, const std::vector<Parameter>& parameters);
+// The configuration variant analytics events carry.
 std::string RemoteId();
+// Whole days since the first launch.
 int RetentionDay();
+// The first day of the first launch.
 bool IsFTUE();
 
 }  // namespace quorl::analytics

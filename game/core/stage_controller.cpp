@@ -44,8 +44,6 @@ void StageController::onCreate() {
 void StageController::onStart() {
   CleanStage();
   if (stageSaver) {
-    // A stored stage outside the list reads as absent, before anything uses it.
-    stageSaver->RepairSavedCurrentStage();
     Prepare(stageSaver->SavedCurrentStageID(), false);
   }
 }

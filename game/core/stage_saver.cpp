@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/service_bridge.h"
@@ -25,7 +27,12 @@ void StageSaver::onStart() {
   if (analytics::IsFTUE()) LogClearStageEvent(0, "Base");
 }
 
-int StageSaver::SavedCurrentStageID() const { return engine::Prefs::GetInt(kCurrentStage, 1); }
+// Stored values are repaired where they are read, so every reader (in any
+// scene order) sees the same, playable value.
+int StageSaver::SavedCurrentStageID() const {
+  RepairSavedCurrentStage();
+  return engine::Prefs::GetInt(kCurrentStage, 1);
+}
 
 void StageSaver::SetSavedCurrentStageID(int value) {
   if (!IsValid(value) || value == SavedCurrentStageID()) return;
@@ -33,15 +40,25 @@ void StageSaver::SetSavedCurrentStageID(int value) {
   savedCurrentStageChangeStream.Emit(stageDesign->Get(value));
 }
 
-int StageSaver::SavedChallengeStageID() const { return engine::Prefs::GetInt(kChallengeStage, 1); }
+int StageSaver::SavedChallengeStageID() const {
+  const int stored = engine::Prefs::GetInt(kChallengeStage, 1);
+  // Only an existing stage can be unlocked; without a stage list nothing can
+  // be judged, so nothing is rewritten.
+  if (StageCount() == 0 || IsValid(stored)) return stored;
+  const int repaired = std::clamp(stored, 1, StageCount());
+  engine::Log::Warning(fmt::format("[ StageSaver ] stored challengeStage {} is outside 1..{}; using stage {}", stored,
+                                   StageCount(), repaired));
+  engine::Prefs::SetInt(kChallengeStage, repaired);
+  return repaired;
+}
 
 void StageSaver::SetSavedChallengeStageID(int value) {
   if (value > SavedChallengeStageID() && IsValid(value)) engine::Prefs::SetInt(kChallengeStage, value);
 }
 
-bool StageSaver::RepairSavedCurrentStage() {
-  const int stored = SavedCurrentStageID();
-  if (IsValid(stored) || (stored == 1 && !engine::Prefs::HasKey(kCurrentStage))) return false;
+bool StageSaver::RepairSavedCurrentStage() const {
+  const int stored = engine::Prefs::GetInt(kCurrentStage, 1);
+  if (StageCount() == 0 || IsValid(stored) || (stored == 1 && !engine::Prefs::HasKey(kCurrentStage))) return false;
   engine::Log::Warning(
       fmt::format("[ StageSaver ] stored currentStage {} is outside 1..{}; using stage 1", stored, StageCount()));
   engine::Prefs::SetInt(kCurrentStage, 1);
@@ -73,12 +90,23 @@ bool StageSaver::IsExistNext() const { return IsValid(SavedCurrentStageID() + 1)
 
 void StageSaver::SaveClearBulletNumber(int stageID, int bulletNum) {
   const std::string key = kClearBulletNum + std::to_string(stageID);
-  if (bulletNum < engine::Prefs::GetInt(key, 10000)) engine::Prefs::SetInt(key, bulletNum);
+  const int stored = StoredClearBulletNumber(key, 10000);
+  if (bulletNum < stored) engine::Prefs::SetInt(key, bulletNum);
 }
 
 int StageSaver::GetClearBulletNumber(int stageID) const {
   if (!IsValid(stageID)) return 0;
-  return engine::Prefs::GetInt(kClearBulletNum + std::to_string(stageID), 0);
+  return StoredClearBulletNumber(kClearBulletNum + std::to_string(stageID), 0);
+}
+
+// A negative count no clear can produce would also block every later record
+// (no count is fewer): it is dropped, as if the stage had no record yet.
+int StageSaver::StoredClearBulletNumber(const std::string& key, int absent) const {
+  const int stored = engine::Prefs::GetInt(key, absent);
+  if (stored >= 0) return stored;
+  engine::Log::Warning(fmt::format("[ StageSaver ] stored {} {} is negative; the record is dropped", key, stored));
+  engine::Prefs::DeleteKey(key);
+  return absent;
 }
 
 void StageSaver::LogClearStageEvent(int stageId, const std::string& stageName) const {

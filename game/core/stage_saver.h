@@ -28,6 +28,10 @@ class StageSaver : public engine::Component {
   void onCreate() override;
   void onStart() override;
 
+  // Reads repair what no play can store: a current stage outside the list
+  // reads (and is rewritten) as 1, a challenge stage outside it as the
+  // nearest stage, a negative clear-bullet count as no record; each with a
+  // log line.
   int SavedCurrentStageID() const;
   // Writes and emits the new stage's record, only for a valid id that differs
   // from the stored one.
@@ -37,8 +41,8 @@ class StageSaver : public engine::Component {
   void SetSavedChallengeStageID(int value);
   // A stored current stage outside the stage list reads as absent: it is
   // rewritten as 1 (without a change event, as for a fresh install). Returns
-  // false when there was nothing to repair.
-  bool RepairSavedCurrentStage();
+  // false when there was nothing to repair. Every read runs it.
+  bool RepairSavedCurrentStage() const;
 
   engine::Observable<const Stage*> savedCurrentStageChangeStreamAsObservable() const {
     return savedCurrentStageChangeStream.AsObservable();
@@ -60,6 +64,7 @@ class StageSaver : public engine::Component {
  private:
   // The "clearStage" analytics event with its four parameters.
   void LogClearStageEvent(int stageId, const std::string& stageName) const;
+  int StoredClearBulletNumber(const std::string& key, int absent) const;
 
   engine::EventStream<const Stage*> savedCurrentStageChangeStream;
 };

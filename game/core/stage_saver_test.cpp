@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/core_test_scene.h"
@@ -113,7 +116,8 @@ TEST(StageSaverTest, ClearingTwiceLogsTheEventOnce) {
   engine::Prefs::SetInt("currentStage", 4);
   s.saver->Clear(4);
   s.saver->Clear(4);
-  EXPECT_EQ(CountLines("[ AppEvents ] clearStage StageId=4 StageName=T4 RemoteId= Retention=0"), 1);
+  // A store without a fetch or a forced id names the variant "default".
+  EXPECT_EQ(CountLines("[ AppEvents ] clearStage StageId=4 StageName=T4 RemoteId=default Retention=0"), 1);
   EXPECT_TRUE(engine::Prefs::GetBool("clearStage4"));
   s.saver->Clear(0);
   s.saver->Clear(11);
@@ -166,6 +170,48 @@ TEST(StageSaverTest, AStoredCurrentStageOutsideTheListIsRepairedToOne) {
     EXPECT_TRUE(s.emitted.empty()) << "read as absent: no change event";
     EXPECT_FALSE(s.saver->RepairSavedCurrentStage());
   }
+}
+
+// Values no play can store are repaired where they are read, with a log line,
+// and keep as much of the player's progress as the stage list allows.
+TEST(StageSaverTest, ImpossibleStoredProgressIsRepairedWithALogLine) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    const char* key;
+    int stored;
+    int read;           // what the getter answers
+    bool keptAsRecord;  // the key is still there after the read
+    const char* line;
+  };
+  const Case cases[] = {
+      {"challengeStage", kMax, 10, true, "stored challengeStage 2147483647 is outside 1..10; using stage 10"},
+      {"challengeStage", 11, 10, true, "stored challengeStage 11 is outside 1..10; using stage 10"},
+      {"challengeStage", 0, 1, true, "stored challengeStage 0 is outside 1..10; using stage 1"},
+      {"challengeStage", -4, 1, true, "stored challengeStage -4 is outside 1..10; using stage 1"},
+      {"clearBulletNum3", -2, 0, false, "stored clearBulletNum3 -2 is negative; the record is dropped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+    Store s;
+    engine::Prefs::SetInt(c.key, c.stored);
+    engine::Log::ClearLines();
+    const bool isChallenge = std::string(c.key) == "challengeStage";
+    EXPECT_EQ(isChallenge ? s.saver->SavedChallengeStageID() : s.saver->GetClearBulletNumber(3), c.read);
+    EXPECT_EQ(CountLines(c.line), 1);
+    EXPECT_EQ(engine::Prefs::HasKey(c.key), c.keptAsRecord);
+    // Repaired once: a second read is quiet.
+    EXPECT_EQ(isChallenge ? s.saver->SavedChallengeStageID() : s.saver->GetClearBulletNumber(3), c.read);
+    EXPECT_EQ(CountLines("[ StageSaver ]"), 1);
+  }
+  // The challenge stage moves forward again from the repaired value, and a
+  // dropped bullet record takes the next clear's count.
+  Store s;
+  engine::Prefs::SetInt("challengeStage", -4);
+  s.saver->Clear(1);
+  EXPECT_EQ(s.saver->SavedChallengeStageID(), 2);
+  engine::Prefs::SetInt("clearBulletNum3", -2);
+  s.saver->SaveClearBulletNumber(3, 4);
+  EXPECT_EQ(s.saver->GetClearBulletNumber(3), 4);
 }
 
 }  // namespace

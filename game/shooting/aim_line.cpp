@@ -46,12 +46,56 @@ void AimLine::StartAiming() {
   if (!sceneObject()->activeInHierarchy()) return;
   StopAllRoutines();
   locked = false;
+  // The last lock squeezed the line to a thin band: every aim starts at full
+  // width, whether or not that lock animation has finished.
+  engine::Transform& t = transform();
+  engine::tween::Kill(&t);
+  t.SetLocalScale({1, 1, 1});
+  shownHead = 0;
+  shownCount = 0;
   aimingRoutine = StartRoutine(Aiming());
 }
 
 void AimLine::StopAiming() {
   if (!sceneObject()->activeInHierarchy()) return;
   StopAllRoutines();
+}
+
+engine::Vector2 AimLine::StopAimingAsShownIn(int64_t frame) {
+  if (!sceneObject()->activeInHierarchy()) return CurrentPosition();
+  const engine::Vector2 seen = PositionInFrame(frame);
+  StopAllRoutines();
+  PlaceAt(seen);
+  return seen;
+}
+
+void AimLine::onLateFrame() {
+  // Late in the frame the line has taken this frame's step: this is where it
+  // is drawn.
+  if (IsSwaying()) RememberShown();
+}
+
+void AimLine::RememberShown() {
+  const Shown entry{engine::Time::frameCount(), CurrentPosition()};
+  if (shownCount < kShownFrames) {
+    shown[(shownHead + shownCount++) % kShownFrames] = entry;
+  } else {
+    shown[shownHead] = entry;
+    shownHead = (shownHead + 1) % kShownFrames;
+  }
+}
+
+engine::Vector2 AimLine::PositionInFrame(int64_t frame) const {
+  if (shownCount == 0) return CurrentPosition();
+  const Shown& oldest = shown[shownHead];
+  if (frame < oldest.frame) return oldest.position;
+  // Newest first: the last frame at or before the one asked for.
+  for (size_t i = shownCount; i-- > 0;) {
+    const Shown& s = shown[(shownHead + i) % kShownFrames];
+    if (s.frame == frame) return s.position;
+    if (s.frame < frame) return i + 1 == shownCount ? CurrentPosition() : s.position;
+  }
+  return oldest.position;
 }
 
 engine::Routine AimLine::Aiming() {

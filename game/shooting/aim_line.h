@@ -13,6 +13,8 @@
 // it is stopped: no series can spin within one frame.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/math/curve.h"
@@ -42,11 +44,16 @@ class AimLine : public engine::Component {
   std::string aimSound = "aim";
 
   void onCreate() override;
+  void onLateFrame() override;
 
-  // Begins a fresh series; nothing while the object is inactive.
+  // Begins a fresh series at full width; nothing while the object is inactive.
   void StartAiming();
   // Stops where the line is; nothing while the object is inactive.
   void StopAiming();
+  // Stops and puts the line back where it was drawn in `frame`, so a lock
+  // lands where the player saw the line when the finger went down rather
+  // than where it moved in the frames since. Returns that position.
+  engine::Vector2 StopAimingAsShownIn(int64_t frame);
   void PlayHorizontalLockAnim();
   void PlayVerticalLockAnim();
 
@@ -62,6 +69,12 @@ class AimLine : public engine::Component {
   bool IsLocked() const { return locked; }
   // World (x, y) of the line.
   engine::Vector2 CurrentPosition() const;
+  // World (x, y) of the line as drawn in `frame` (its place at the end of
+  // that frame), remembered for the last kShownFrames frames of this series:
+  // an older frame (before the series or no longer kept) gives the oldest one
+  // kept, a frame not drawn yet the current position.
+  engine::Vector2 PositionInFrame(int64_t frame) const;
+  static constexpr size_t kShownFrames = 32;  // more than a tap may last
   // The current segment: its displacement from the centre and progress.
   engine::Vector2 SegmentSway() const { return randomSway; }
   float SegmentProgress() const { return progress; }
@@ -78,6 +91,12 @@ class AimLine : public engine::Component {
   bool StepSegment(bool firstStep);
   void PlayLockAnim(bool horizontal);
   void PlaceAt(engine::Vector2 p);
+  void RememberShown();
+
+  struct Shown {
+    int64_t frame = 0;
+    engine::Vector2 position{};
+  };
 
   float originDuration = 0;
   engine::Vector2 originSway{};
@@ -93,6 +112,10 @@ class AimLine : public engine::Component {
   engine::Vector2 startPos{};
   engine::Vector2 delta{};
   float timeSinceStartTween = 0;
+  // Drawn positions of the series, a ring: `shown[(shownHead + i) % N]`.
+  std::array<Shown, kShownFrames> shown{};
+  size_t shownHead = 0;
+  size_t shownCount = 0;
 };
 
 }  // namespace quorl

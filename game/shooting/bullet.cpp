@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/audio/haptics.h"
 #include "engine/inject/injector.h"
@@ -61,9 +62,19 @@ void Bullet::onCreate() {
   }
 }
 
-int Bullet::GetTotalShootBullet() const { return engine::Prefs::GetInt(prefShootBullet, 0); }
+int Bullet::GetTotalShootBullet() const {
+  const int stored = engine::Prefs::GetInt(prefShootBullet, 0);
+  if (stored >= 0) return stored;
+  engine::Log::Warning(fmt::format("[ Bullet ] stored {} {} is negative; counting from 0", prefShootBullet, stored));
+  engine::Prefs::SetInt(prefShootBullet, 0);
+  return 0;
+}
 
-void Bullet::AddTotalShootBullet() { engine::Prefs::SetInt(prefShootBullet, GetTotalShootBullet() + 1); }
+// A counter that stops at its largest value instead of wrapping.
+void Bullet::AddTotalShootBullet() {
+  const int total = GetTotalShootBullet();
+  if (total < std::numeric_limits<int>::max()) engine::Prefs::SetInt(prefShootBullet, total + 1);
+}
 
 void Bullet::OnPlayShoot() {
   shootTimeStage = stageSaver ? stageSaver->SavedCurrentStageID() : 0;

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "engine/math/math.h"
-#include "engine/scene/component.h"
+#include "game/core/game_behaviour.h"
 
 namespace quorl {
 
-class BulletHoleRecorder : public engine::Component {
+class BulletHoleRecorder : public GameBehaviour {
  public:
   virtual void MakeTargetBulletHole(engine::Vector3 to, engine::Vector2 targetPos) = 0;
   virtual void MakeDefaultBulletHole(engine::Vector3 to, engine::Vector2 targetPos) = 0;

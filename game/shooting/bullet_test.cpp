@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/log/log.h"
+#include "engine/prefs/prefs.h"
 #include "game/shooting/shooting_test_scene.h"
 
 namespace quorl {
@@ -233,6 +235,29 @@ TEST(BulletTest, TheStreakShowsTheStagesBulletOrTheDefaultPicture) {
     s.TickSeconds(0.61f);
     ASSERT_NE(s.bulletSprite->sprite(), nullptr);
     EXPECT_EQ(s.bulletSprite->sprite()->name, stageHasBullet ? "img_stage_bullet" : "img_default_bullet");
+  }
+}
+
+// "shootBullet" counts every shot since install: a shot at the largest value
+// keeps it there (no wrap), and a negative stored value, which no play
+// reaches, restarts the count from 0 with a log line.
+TEST(BulletTest, TheShotCounterSaturatesAndANegativeStoredCountIsRepaired) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    int stored;
+    int afterOneShot;
+    bool logged;
+  };
+  for (const Case& c : {Case{kMax - 1, kMax, false}, Case{kMax, kMax, false}, Case{-5, 1, true}}) {
+    SCOPED_TRACE(c.stored);
+    ShootingScene s(AimedAtTarget());
+    s.StartAiming();
+    engine::Prefs::SetInt("shootBullet", c.stored);
+    engine::Log::ClearLines();
+    s.LockBoth();
+    s.TickSeconds(1.0f);
+    EXPECT_EQ(engine::Prefs::GetInt("shootBullet"), c.afterOneShot);
+    EXPECT_EQ(engine::Log::Contains("stored shootBullet -5 is negative"), c.logged);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/inject/injector.h"
+#include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "game/challenge/game_mode.h"
 #include "game/rifles/rifle_saver.h"
@@ -39,7 +40,13 @@ void Cartridge::ReloadColdStart() {
 
 int Cartridge::BulletNum() const {
   if (!engine::Prefs::HasKey(prefBulletNum)) engine::Prefs::SetInt(prefBulletNum, primaryCapacity);
-  return engine::Prefs::GetInt(prefBulletNum, primaryCapacity);
+  const int stored = engine::Prefs::GetInt(prefBulletNum, primaryCapacity);
+  if (stored >= 0) return stored;
+  // No shot takes the magazine below empty.
+  engine::Log::Warning(
+      fmt::format("[ Cartridge ] stored {} {} is negative; the magazine reads as empty", prefBulletNum, stored));
+  engine::Prefs::SetInt(prefBulletNum, 0);
+  return 0;
 }
 
 void Cartridge::SetBulletNum(int value) {

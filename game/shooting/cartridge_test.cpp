@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/log/log.h"
+#include "engine/prefs/prefs.h"
 #include "game/shooting/shooting_test_scene.h"
 
 namespace quorl {
@@ -24,6 +26,19 @@ TEST(CartridgeTest, TheFirstLaunchFillsTheMagazineToTheRiflesCapacityOnce) {
   // A later launch: a new magazine on the same store fills nothing.
   s.scene->CreateObject("Cartridge2")->AddComponent<Cartridge>();
   EXPECT_EQ(s.cartridge->BulletNum(), 4);
+}
+
+TEST(CartridgeTest, ANegativeStoredCountReadsAsAnEmptyMagazineWithALogLine) {
+  ShootingScene s;
+  s.Build();
+  engine::Prefs::SetInt("BulletNum", -7);
+  engine::Log::ClearLines();
+  EXPECT_EQ(s.cartridge->BulletNum(), 0);
+  EXPECT_EQ(engine::Prefs::GetInt("BulletNum"), 0) << "and is written so";
+  EXPECT_TRUE(engine::Log::Contains("stored BulletNum -7 is negative"));
+  engine::Prefs::SetInt("BulletNum", -7);
+  s.cartridge->ReloadBullet(3);
+  EXPECT_EQ(s.cartridge->BulletNum(), 3) << "a reload counts from empty";
 }
 
 TEST(CartridgeTest, AMissingCountReadsAsThePrimaryCapacity) {

@@ -1,6 +1,7 @@
 #include "game/shooting/scope.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/audio/haptics.h"
 #include "engine/input/input.h"
@@ -202,15 +203,16 @@ void Scope::OnFingerTap(const engine::Finger& finger) {
     return;
   }
   if (overUI || IsShowing(rateUs) || IsShowing(newGunDialog)) return;
-  OnTap();
+  OnTapShownIn(finger.shownFrame());
 }
 
-void Scope::OnTap() {
+void Scope::OnTap() { OnTapShownIn(std::numeric_limits<int64_t>::max()); }
+
+void Scope::OnTapShownIn(int64_t shownFrame) {
   switch (status) {
     case Status::HorizontalAiming:
       if (!horizontalAim || !verticalAim) return;
-      aim.y = horizontalAim->transform().position().y;
-      horizontalAim->StopAiming();
+      aim.y = horizontalAim->StopAimingAsShownIn(shownFrame).y;
       horizontalAim->PlayHorizontalLockAnim();
       verticalAim->sceneObject()->SetActive(true);
       verticalAim->StartAiming();
@@ -220,9 +222,8 @@ void Scope::OnTap() {
       break;
     case Status::VerticalAiming:
       if (!verticalAim) return;
-      aim.x = verticalAim->transform().position().x;
+      aim.x = verticalAim->StopAimingAsShownIn(shownFrame).x;
       aim.z = 0;
-      verticalAim->StopAiming();
       verticalAim->PlayVerticalLockAnim();
       status = Status::Ready;
       aimingEndStream.Emit();

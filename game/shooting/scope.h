@@ -60,8 +60,11 @@ class Scope : public GameBehaviour {
 
   // A new aim, starting with the horizontal line.
   void Reload();
-  // Locks the line that is aiming.
+  // Locks the line that is aiming where it is now.
   void OnTap();
+  // Locks the line that is aiming where it was drawn in `shownFrame`: the
+  // frame on screen when the finger went down.
+  void OnTapShownIn(int64_t shownFrame);
   // The locked aim point: x from the vertical line, y from the horizontal
   // line, z 0.
   engine::Vector3 GetAim() const { return aim; }

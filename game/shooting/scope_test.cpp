@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "engine/prefs/prefs.h"
 #include "game/shooting/shooting_test_scene.h"
 
 namespace quorl {
@@ -53,6 +54,59 @@ TEST(ScopeTest, TwoTapsLockYThenXAndEndTheAim) {
   s.Tap();  // Ready: nothing, and no haptic
   EXPECT_EQ(aimingEnds, 1);
   EXPECT_EQ(s.Pulses(engine::HapticType::Warning), 2);
+}
+
+// A press held for some frames locks where the line was drawn in the frame
+// on screen when the finger went down, at every phase of the sway; so does
+// the same press on the vertical line.
+TEST(ScopeTest, ALockTakesThePositionDrawnInTheFrameOnScreenWhenTheFingerWentDown) {
+  struct Case {
+    int framesIntoAim;  // when the finger goes down
+    int heldFrames;     // 0: down and up handled in one frame
+  };
+  for (const Case c : {Case{1, 0}, Case{7, 0}, Case{19, 1}, Case{33, 2}, Case{50, 5}, Case{71, 12}}) {
+    SCOPED_TRACE("down " + std::to_string(c.framesIntoAim) + " frames into the aim, held " +
+                 std::to_string(c.heldFrames));
+    ShootingScene s;
+    s.StartAiming();
+    // Where each line was drawn, by frame: its place once the frame is done.
+    std::vector<std::pair<int64_t, engine::Vector2>> drawn;
+    const auto step = [&](int frames) {
+      for (int i = 0; i < frames; ++i) {
+        s.Tick();
+        const AimLine* line = s.scope->GetStatus() == Scope::Status::VerticalAiming ? s.vertical : s.horizontal;
+        drawn.emplace_back(engine::Time::frameCount(), line->CurrentPosition());
+      }
+    };
+    const auto drawnIn = [&](int64_t frame) {
+      for (const auto& [f, p] : drawn)
+        if (f == frame) return p;
+      ADD_FAILURE() << "no drawn position for frame " << frame;
+      return engine::Vector2{};
+    };
+    const auto press = [&](int framesBefore) {
+      step(framesBefore);
+      const int64_t shown = engine::Time::frameCount();  // on screen while the finger goes down
+      engine::PlatformEvent e;
+      e.kind = engine::PlatformEvent::Kind::PointerDown;
+      e.position = {540, 960};
+      s.engine.PushEvent(e);
+      step(c.heldFrames);
+      e.kind = engine::PlatformEvent::Kind::PointerUp;
+      s.engine.PushEvent(e);
+      step(1);
+      return shown;
+    };
+
+    const int64_t shownY = press(c.framesIntoAim);
+    ASSERT_EQ(s.scope->GetStatus(), Scope::Status::VerticalAiming);
+    EXPECT_EQ(s.scope->GetAim().y, drawnIn(shownY).y);
+    EXPECT_EQ(s.horizontal->CurrentPosition().y, drawnIn(shownY).y) << "the locked line stands where it was seen";
+    const int64_t shownX = press(c.framesIntoAim);
+    ASSERT_EQ(s.scope->GetStatus(), Scope::Status::Ready);
+    EXPECT_EQ(s.scope->GetAim().x, drawnIn(shownX).x);
+    EXPECT_EQ(s.vertical->CurrentPosition().x, drawnIn(shownX).x);
+  }
 }
 
 TEST(ScopeTest, EachStageLineMovesAtTheAuthoredSpeedOverTheFactor) {
@@ -235,6 +289,31 @@ TEST(ScopeTest, AResumeIntoAnotherStageRebindsAndReloadsWhateverTheSubscriptionO
     EXPECT_NE(s.horizontal->CurrentPosition().y, s.records[0]->horizontalAim.y) << order;
     s.Tap();
     EXPECT_EQ(s.scope->GetStatus(), Scope::Status::VerticalAiming) << order;
+  }
+}
+
+// A stored current stage no stage list holds is repaired where it is read, so
+// the scope binds stage 1's lines even when it starts before the controller.
+TEST(ScopeTest, AStoredStageOutsideTheListBindsStageOneWhateverTheSceneOrder) {
+  for (int stored : {0, 99}) {
+    for (bool controllerAfterScope : {false, true}) {
+      const std::string order = controllerAfterScope ? "controller after scope" : "controller first";
+      SCOPED_TRACE(order + ", stored " + std::to_string(stored));
+      ShootingSceneOptions options;
+      options.controllerAfterScope = controllerAfterScope;
+      ShootingScene s(options);
+      s.records[0]->swayHorizontal = {0, 2.4f};  // unlike the authored 3.5
+      engine::Prefs::SetInt("currentStage", stored);
+      s.StartAiming();
+      EXPECT_EQ(engine::Prefs::GetInt("currentStage"), 1);
+      EXPECT_EQ(s.horizontal->aim.y, s.records[0]->horizontalAim.y);
+      EXPECT_EQ(s.vertical->aim.x, s.records[0]->verticalAim.x);
+      EXPECT_EQ(s.horizontal->sway.y, s.records[0]->swayHorizontal.y);
+      int repairs = 0;
+      for (const std::string& line : engine::Log::Lines())
+        if (line.find("stored currentStage " + std::to_string(stored)) != std::string::npos) ++repairs;
+      EXPECT_EQ(repairs, 1);
+    }
   }
 }
 

@@ -48,15 +48,19 @@ struct StageSetup {
   engine::Vector2 aim{0.5f, 1};  // where the two taps lock
 };
 
+class TargetScene;
+
 struct TargetSceneOptions {
   std::vector<StageSetup> stages = std::vector<StageSetup>(3);
   GameMode::Mode mode = GameMode::Mode::nonereload;
+  // Called inside the build, after the interface and before the installer.
+  std::function<void(TargetScene&)> extra;
 };
 
 class TargetScene : public GameTestScene {
  public:
-  static constexpr std::initializer_list<const char*> kSounds = {"reload", "wrong", "aim",   "shoot",
-                                                                 "hit",    "miss",  "click", "ding"};
+  static constexpr std::initializer_list<const char*> kSounds = {"reload", "wrong", "aim",  "shoot",       "hit",
+                                                                 "miss",   "click", "ding", "target_paper"};
 
   // Adds the default 1 x 1 collider to a target object.
   static void AddCollider(engine::SceneObject& o, engine::Vector2 size = {1, 1}) {
@@ -121,6 +125,7 @@ class TargetScene : public GameTestScene {
     BuildMainCamera(true);
     gradeSaver = scene->CreateObject("GradeSaver")->AddComponent<GradeSaver>();
     BuildInterface();
+    if (options_.extra) options_.extra(*this);
     BuildInstaller(true);
     scene->EndBuild();
   }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <set>
 
 #include "engine/engine.h"
@@ -254,6 +255,44 @@ int64_t Util::GetToday(int hour) {
   int64_t seconds = local % 60;
   if (seconds < 0) seconds += 60;
   return dayStart + int64_t{hour} * 3600 + seconds;
+}
+
+int64_t Util::WholeDaysBetween(int64_t fromLocal, int64_t toLocal) { return (toLocal - fromLocal) / 86400; }
+
+// ---- binary dates ----
+
+namespace {
+constexpr int64_t kTicksPerSecond = 10'000'000;
+constexpr int64_t kEpochTicks = 621'355'968'000'000'000;  // 1970-01-01 00:00
+constexpr int64_t kMaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
+constexpr uint64_t kTicksMask = (uint64_t{1} << 62) - 1;
+constexpr uint64_t kKindUtc = uint64_t{1} << 62;
+constexpr uint64_t kKindLocal = uint64_t{2} << 62;
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+}  // namespace
+
+std::string Util::ToBinaryDateText(int64_t localSeconds) {
+  // Local ones are stored as the UTC instant they were at.
+  const engine::Clock& clock = engine::Engine::Current().clock();
+  const int64_t utc = localSeconds - clock.LocalOffsetAt(localSeconds - clock.LocalOffsetAt(localSeconds));
+  const int64_t clamped =
+      std::clamp<int64_t>(utc, -kEpochTicks / kTicksPerSecond, (kMaxTicks - kEpochTicks) / kTicksPerSecond);
+  const int64_t ticks = clamped * kTicksPerSecond + kEpochTicks;
+  return std::to_string(static_cast<int64_t>(static_cast<uint64_t>(ticks) | kKindLocal));
+}
+
+std::optional<int64_t> Util::FromBinaryDateText(std::string_view text) {
+  int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  const uint64_t bits = static_cast<uint64_t>(value);
+  const auto ticks = static_cast<int64_t>(bits & kTicksMask);
+  if (ticks > kMaxTicks) return std::nullopt;
+  const int64_t seconds = FloorDiv(ticks - kEpochTicks, kTicksPerSecond);
+  if ((bits & (kKindUtc | kKindLocal)) == 0) return seconds;  // a wall-clock time as it stands
+  return seconds + engine::Engine::Current().clock().LocalOffsetAt(seconds);
 }
 
 // ---- routines ----

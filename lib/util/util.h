@@ -265,6 +265,20 @@ class Util {
   // Now, moved to `hour` o'clock with the minutes removed; seconds stay.
   static int64_t GetToday(int hour);
   static int64_t GetTomorrow(int hour) { return GetToday(hour) + 24 * 3600; }
+  // Whole days from one local wall-clock time to another, truncated toward
+  // zero: calendar arithmetic, so a daylight-saving change moves nothing.
+  static int64_t WholeDaysBetween(int64_t fromLocal, int64_t toLocal);
+
+  // ---- binary dates (the stored text form of a date) ----
+  // The decimal text of a signed 64-bit value: the low 62 bits count 100 ns
+  // ticks since 0001-01-01 00:00, the top two bits say how to read them
+  // (0: a wall-clock time as it stands; 1: UTC; 2 and 3: UTC, shown in local
+  // time). Dates are written as local ones: 2024-01-01 00:00 UTC is
+  // "-8584975396854775808".
+  static std::string ToBinaryDateText(int64_t localSeconds);
+  // The local wall-clock time in the text, whole seconds; nullopt when the
+  // text is not a whole number or holds no date in the years 1 to 9999.
+  static std::optional<int64_t> FromBinaryDateText(std::string_view text);
 
   // ---- single-slot routines ----
   // Stops what the slot holds; then, only if the component is active and

@@ -205,5 +205,48 @@ TEST(YieldersTest, WaitForRealSecondsRunsWhilePaused) {
   EXPECT_TRUE(zero->done) << "0 ends at once";
 }
 
+TEST(UtilTest, BinaryDateTextForm) {
+  engine::Engine e;
+  auto fake = std::make_unique<engine::FakeClock>(1'704'067'200, 0);
+  engine::FakeClock* clock = fake.get();
+  e.SetClock(std::move(fake));
+  const int64_t newYear = 1'704'067'200;  // 2024-01-01 00:00 UTC
+  EXPECT_EQ(Util::ToBinaryDateText(newYear), "-8584975396854775808");
+  clock->SetOffset(9 * 3600);
+  EXPECT_EQ(Util::ToBinaryDateText(newYear + 9 * 3600), "-8584975396854775808") << "09:00 at UTC+9 is the same instant";
+  EXPECT_EQ(Util::FromBinaryDateText("-8584975396854775808"), newYear + 9 * 3600) << "read back in local time";
+
+  struct Case {
+    const char* text;
+    std::optional<int64_t> local;
+  };
+  clock->SetOffset(0);
+  const Case cases[] = {
+      {"-8584975396854775808", newYear},
+      {"5250082658427387904", newYear},          // a UTC date
+      {"638396640000000000", newYear},           // a wall-clock date as it stands
+      {"0", -62'135'596'800},                    // 0001-01-01 00:00
+      {"3155378975999999999", 253'402'300'799},  // 9999-12-31 23:59:59
+      {"3155378976000000000", std::nullopt},     // past the year 9999
+      {"-1", std::nullopt},                      // every tick bit set
+      {"", std::nullopt},
+      {"abc", std::nullopt},
+      {"12abc", std::nullopt},
+      {" 12", std::nullopt},
+      {"9223372036854775808", std::nullopt},  // does not fit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Util::FromBinaryDateText(c.text), c.local);
+  }
+}
+
+TEST(UtilTest, WholeDaysCountWallClockDays) {
+  EXPECT_EQ(Util::WholeDaysBetween(0, 86'399), 0);
+  EXPECT_EQ(Util::WholeDaysBetween(0, 86'400), 1);
+  EXPECT_EQ(Util::WholeDaysBetween(100, 2 * 86'400 + 99), 1);
+  EXPECT_EQ(Util::WholeDaysBetween(86'400, 0), -1) << "a clock turned back gives a negative count";
+}
+
 }  // namespace
 }  // namespace Orvo

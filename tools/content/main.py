@@ -13,6 +13,7 @@ import sprites_common
 import sprites_ui
 import stages as stage_defs
 import scene as scene_def
+import holes
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 SHOW_ON = [5, 9, 13, 17, 21, 25]
@@ -36,6 +37,7 @@ def main():
         "sprites/rifles.json": sprites_common.rifle_sprites(),
         "sprites/ui.json": sprites_ui.ui_sprites(),
         "sprites/stages.json": stage_sprites,
+        "sprites/holes.json": holes.paper_sprites(),
     }
     seen = {}
     for path, sprites in files.items():
@@ -49,6 +51,8 @@ def main():
         rec = {"$id": rec.pop("$id"), "id": i + 1, **rec}
         records.append(rec)
         write(os.path.join(ASSETS, "templates/stages/%s.json" % key), tpl)
+    for name, tpl in holes.templates().items():
+        write(os.path.join(ASSETS, "templates/%s.json" % name), tpl)
     write(os.path.join(ASSETS, "design/stages.json"), {"type": "Stage", "records": records})
     write(os.path.join(ASSETS, "design/stage_design.json"),
           {"type": "StageDesign", "records": [{"stages": ["asset:design/stages#" + r["$id"] for r in records]}]})

@@ -2,6 +2,7 @@
 from art import *
 from objs import *
 import sprites_common as sc
+import holes
 
 SOUNDS = ["aim", "alarm", "bell", "clank", "click", "erase_folder", "gacha", "hit", "miss", "monster",
           "monster_boom", "pendulum", "reload", "shoot", "spray", "stage_transition", "target_paper", "wrong", "xmas"]
@@ -59,6 +60,49 @@ def button(name, sprite_name, pos, size, behaviour, caption=None, caption_size=7
                                                {"type": behaviour}], children)
 
 
+# ---- remote configuration -------------------------------------------------------------
+REMOTE_VERSION = "_v1"
+# A stage that remembers what happened in an earlier one must come after it.
+MEMORY_PAIRS = [("cat_cutout", "cat_returns"), ("archery", "trophy")]
+
+
+def stage_orders(stage_names):
+    """Order 0 as authored; order 1 swaps neighbours after the tutorial stage,
+    skipping a swap that would put a memory pair out of order."""
+    order = list(stage_names)
+    for i in range(1, len(order) - 1, 2):
+        swapped = order[:i] + [order[i + 1], order[i]] + order[i + 2:]
+        if all(swapped.index(a) < swapped.index(b) for a, b in MEMORY_PAIRS if a in order and b in order):
+            order = swapped
+    assert order[0] == stage_names[0] and sorted(order) == sorted(stage_names)
+    return [list(stage_names), order]
+
+
+def remote_config():
+    """Every key code reads, with its default (the game as authored)."""
+    return obj("RemoteConfig", None, None, [{
+        "type": "RemoteConfig",
+        "boolConfigs": [{"key": "switchSupplyBox", "defaultValue": False},
+                        {"key": "showNewBadge", "defaultValue": False},
+                        {"key": "hintVariant", "defaultValue": False}],
+        "intConfigs": [{"key": "stageDesign" + REMOTE_VERSION, "defaultValue": 0},
+                       {"key": "supplyBoxShowRandomMin", "defaultValue": 3},
+                       {"key": "supplyBoxShowRandomMax", "defaultValue": 6}],
+        "stringConfigs": [{"key": "lobbyTheme", "defaultValue": "classic"}],
+    }])
+
+
+def remote_switches():
+    """Scene objects only some players see, switched by remote keys."""
+    return obj("RemoteSwitches", None, None, [
+        {"type": "BadgeRemoteActivator", "target": ["@/Canvas/LobbyUI/TapToShoot/Logo/NewBadge"], "key": "showNewBadge"},
+        {"type": "BoolRemoteActivator", "target": ["@/Canvas/InGameUI/HintVariant"], "key": "hintVariant"},
+        {"type": "BoolRemoteDeactivator", "target": ["@/Canvas/InGameUI/Hint"], "key": "hintVariant"},
+        {"type": "StringRemoteActivator", "target": ["@/Canvas/LobbyUI/WinterBackdrop"], "key": "lobbyTheme",
+         "match": "winter"},
+    ])
+
+
 # ---- the world ----------------------------------------------------------------------
 def aim_line(name, horizontal):
     return obj(name, (0, 0), None, [
@@ -79,10 +123,13 @@ def world(stage_names, show_on):
 
     stages = [{"template": "stages/" + key, "name": "Stage%02d" % (i + 1), "active": False}
               for i, key in enumerate(stage_names)]
+    group = {key: "@/StageController/Stage%02d" % (i + 1) for i, key in enumerate(stage_names)}
     controller = obj("StageController", (0, 0, 0), stages, [
         {"type": "StageSaver", "stageDesign": "asset:design/stage_design"},
-        {"type": "StageController", "StageDesignGo": ["@/StageController/Stage%02d" % (i + 1)
-                                                       for i in range(len(stage_names))]},
+        {"type": "RemoteStageController", "StageDesignGo": [group[k] for k in stage_names],
+         "remoteVersion": REMOTE_VERSION,
+         "remoteStageDesigns": [{"id": i, "StageDesignGo": [group[k] for k in order]}
+                                for i, order in enumerate(stage_orders(stage_names))]},
         {"type": "InGameScaler", "iPhoneXScale": 0.9},
     ])
 
@@ -122,6 +169,9 @@ def world(stage_names, show_on):
          "effects": [{"id": s, "clip": ["sound:" + s]} for s in SOUNDS]}])
 
     return [
+        obj("Status", None, None, [{"type": "Status", "targetResolution": [1080, 1920], "targetFrameRate": 60}]),
+        remote_config(),
+        remote_switches(),
         obj("Installer", None, None, [{"type": "QuorlInstaller",
                                        "challengeBullet": "@/Canvas/LobbyUI/ChallengeBullet#ChallengeBullet"}]),
         obj("Game", None, None, [{"type": "Game"}, {"type": "GameMode", "mode": "nonereload"}, {"type": "GameIniter"}]),
@@ -137,6 +187,8 @@ def world(stage_names, show_on):
         helper,
         tracker,
         bullet,
+        holes.pool_container(),
+        holes.bullet_hole_maker(),
         obj("Cartridge", None, None, [{"type": "Cartridge", "primaryCapacity": 12}]),
         obj("GradeSaver", None, None, [{"type": "GradeSaver"}]),
         obj("UIFlow", None, None, [{"type": "UIFlow", "LobbyUIGo": "@/Canvas/LobbyUI",
@@ -168,6 +220,22 @@ def confetti():
     return ui("Confetti", rt(stretch=True), None, pieces)
 
 
+def winter_backdrop():
+    """The lobby's winter theme: a cold tint and falling snow."""
+    import random
+    rnd = random.Random(7)
+    flakes = []
+    for i in range(36):
+        size = rnd.choice((14, 18, 24))
+        dur = rnd.uniform(5.0, 8.0)
+        flakes.append(ui("Flake%02d" % i, rt((0.5, 1.0), (-520 + i * 30 + rnd.uniform(-12, 12), rnd.uniform(-1100, 100)),
+                                            (size, size)), [
+            image("ui_round", "#FFFFFFB8"),
+            tween("LocalMove", (rnd.uniform(-80, 80), -1000, 0), dur, loop="Restart", ease="Linear",
+                  delay=rnd.uniform(0, 2.0))]))
+    return ui("WinterBackdrop", rt(stretch=True), [image("ui_white", "#BFE3FF1C")], flakes, active=False)
+
+
 def tutorial():
     step = dict(box=(640, 60), color=INK, align="MiddleLeft", font="DejaVuSans")
     card = ui("Card", rt((0.5, 0.5), (0, 40), (900, 1020)), [image("ui_tutorial_card")], [
@@ -186,6 +254,7 @@ def tutorial():
 
 def interface():
     lobby = ui("LobbyUI", rt(stretch=True), None, [
+        winter_backdrop(),
         ui("StageLabel", rt((0.5, 1.0), (0, -130), (380, 96)), [image("ui_pill")], [
             ui("StageNumber", rt(stretch=True), [label("STAGE 1", 54), {"type": "StageText"}]),
         ]),
@@ -197,7 +266,12 @@ def interface():
                                             {"type": "Tutorial", "tapToShootGo": "@/Canvas/LobbyUI/TapToShoot/TapPrompt",
                                              "tutorialContentGo": "@/Canvas/LobbyUI/TapToShoot/TutorialContent",
                                              "done": 1}], [
-            ui("Logo", rt((0.5, 1.0), (0, -330), (700, 200)), [image("ui_logo")]),
+            ui("Logo", rt((0.5, 1.0), (0, -330), (700, 200)), [image("ui_logo")], [
+                ui("NewBadge", rt((1.0, 1.0), (-10, -6), (170, 74)), [image("ui_pill", RED_D)], [
+                    text_obj("Label", "NEW!", 44, box=(170, 74), comps=[
+                        tween("Scale", (1.12, 1.12, 1), 0.5, relative=False)]),
+                ], active=False),
+            ]),
             ui("TapPrompt", rt((0.5, 0.0), (-60, 360), (700, 260)), None, [
                 text_obj("Text", "TAP TO START", 72, pos=(0, 50), box=(700, 100), color=WHITE,
                          comps=[tween("Scale", (1.1, 1.1, 1), 0.55, relative=False)]),
@@ -210,6 +284,9 @@ def interface():
     ingame = ui("InGameUI", rt(stretch=True), None, [
         text_obj("Hint", "Tap anywhere to stop the line", 40, anchor=(0.5, 0.0), pos=(-120, 120), box=(800, 60),
                  color="#FFFFFFB0", font="DejaVuSans"),
+        ui("HintVariant", rt((0.5, 0.0), (-120, 120), (800, 60)), [label("Tap when the line crosses the target", 40,
+                                                                       "#FFE9A8E0", font="DejaVuSans")],
+           active=False),
     ])
     nocs = ui("NextOrCommingSoon", rt((0.5, 0.5), (0, -70), (960, 200)), [{"type": "NextOrComingSoon"}], [
         button("RetryButton", "ui_btn_orange", (0, 0), (560, 170), "RetryButton", "RETRY"),
@@ -224,6 +301,7 @@ def interface():
          "successABCD": ["sprite:grade_S", "sprite:grade_A", "sprite:grade_B", "sprite:grade_C"]},
         {"type": "Fanfare", "renderTexture": "@/Canvas/ResultUI/Confetti", "uiParticleCam": "@/Canvas/ResultUI/Rays"},
     ], [
+        holes.target_paper(),
         ui("Rays", rt((0.5, 1.0), (0, -400), (660, 660)), [
             image("ui_rays", "#FFFFFFE6"),
             tween("LocalRotate", (0, 0, -360), 12.0, loop="Restart", ease="Linear", rotateMode="FullTurns")]),
@@ -251,7 +329,7 @@ def interface():
                                             "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
                                            {"type": "Canvas", "sortingOrder": 0}],
               # the lobby's stage label stays on top of the result's sunburst
-              [ingame, result, lobby, retry, pause, fade])
+              [ingame, result, holes.ui_hole_pool(), lobby, retry, pause, fade])
 
 
 def scene(stage_names, show_on):

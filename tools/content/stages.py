@@ -827,7 +827,10 @@ def snowman():
             art("Snowman", "snowman", (0, 0), 2),
             grade_point(nose, 0.2, 0.5, 1.0),
         ], [target_comp("HitPositionTarget", key), circle_col(1.3, (0, 1.15)), circle_col(0.95, (0, 2.95)),
-            circle_col(0.7, (0, 4.35))], layer=HIT_LAYER),
+            circle_col(0.7, (0, 4.35)),
+            # The S spot (the nose) sits at the head's edge: without this a shot
+            # a little right of it, or on the carrot's tip, missed the snowman.
+            circle_col(0.45, (nose[0] + 0.05, nose[1]))], layer=HIT_LAYER),
         art("Sign", "sign_snowman", (2.75, -3.7), 6),
     ])
     ny = tpos[1] + nose[1]

@@ -1,0 +1,56 @@
+// One background thread that runs jobs after delays, as the platform
+// services' own threads deliver their callbacks. Jobs run in due order (ties
+// in the order queued). Destroying the worker drops the jobs not yet run and
+// joins the thread, so no job outlives its owner.
+//
+// Delays count on the steady clock, or, with an external clock, on the time
+// the main thread hands in through AdvanceClock (the engine's real time), so
+// that a headless run at a fixed step sees the same latencies as a window.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class ServiceWorker {
+ public:
+  enum class ClockKind { Steady, External };
+
+  explicit ServiceWorker(ClockKind clock = ClockKind::Steady);
+  ~ServiceWorker();
+  ServiceWorker(const ServiceWorker&) = delete;
+  ServiceWorker& operator=(const ServiceWorker&) = delete;
+
+  // Thread-safe. A delay of 0 or less runs as soon as the thread is free.
+  void After(float seconds, std::function<void()> job);
+  // Drops the jobs not yet run and joins the thread (the destructor does it
+  // too). A job may still call After while the worker stops; it never runs.
+  void Stop();
+  // External clock only: the time now, in seconds (never goes back).
+  void AdvanceClock(double seconds);
+
+ private:
+  struct Job {
+    double due;
+    uint64_t order;
+    std::function<void()> fn;
+  };
+  double NowLocked() const;
+  void Loop();
+
+  const ClockKind clock_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<Job> jobs_;  // a heap by (due, order)
+  uint64_t nextOrder_ = 0;
+  double externalNow_ = 0;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "lib/engage/engage_register.h"
+
+#include "engine/scene/fields.h"
+#include "lib/engage/status.h"
+
+namespace Orvo::Application {
+
+void RegisterEngageComponents(engine::ComponentRegistry& registry) { registry.Register<Status>("Status"); }
+
+}  // namespace Orvo::Application

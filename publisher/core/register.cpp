@@ -1,0 +1,16 @@
+#include "publisher/core/register.h"
+
+#include "engine/scene/fields.h"
+#include "publisher/ads/audio_ad_anchor.h"
+#include "publisher/core/halcyx_settings.h"
+#include "publisher/core/main_thread_dispatcher.h"
+
+namespace Pellam {
+
+void RegisterPellamTypes(engine::ComponentRegistry& registry) {
+  registry.RegisterDesign<HalcyxSettings>("HalcyxSettings");
+  registry.Register<MainThreadDispatcher>("MainThreadDispatcher");
+  registry.Register<AudioAdAnchor>("AudioAdAnchor");
+}
+
+}  // namespace Pellam
