@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "app/registry.h"
 #include "engine/assets/assets.h"
@@ -13,6 +14,7 @@
 #include "engine/bindings/install_systems.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
+#include "engine/prefs/prefs.h"
 #include "engine/scene/fields.h"
 #include "engine/testing/alloc_counter.h"
 #include "game/core/game.h"
@@ -26,11 +28,17 @@ struct GameWorld {
   std::unique_ptr<engine::Engine> engine;
   engine::Scene* scene = nullptr;
 
-  GameWorld() {
+  // startStage: the stage the saved progress resumes at (0: a new player).
+  explicit GameWorld(int startStage = 0) {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     quorl::app::RegisterEverything(registry);
     engine = std::make_unique<engine::Engine>();
     engine::InstallSystems(*engine, {});
+    if (startStage > 0) {
+      engine::Prefs::SetBool("didTutorial", true);
+      engine::Prefs::SetInt("currentStage", startStage);
+      for (int id = 1; id < startStage; ++id) engine::Prefs::SetBool("clearStage" + std::to_string(id), true);
+    }
     engine::Assets::Install(*engine, QUORL_SOURCE_DIR "/assets", registry);
     scene = engine::LoadSceneFile(*engine, registry, "scenes/InGame-Orvo.scene.json");
   }
@@ -58,28 +66,53 @@ struct GameWorld {
   }
 };
 
-// Times one frame per iteration and counts the heap allocations per frame.
-void MeasureSteadyFrames(benchmark::State& state, GameWorld& world) {
+// Times `frame` once per iteration and counts the heap allocations it made.
+template <class Frame>
+void TimeFrames(benchmark::State& state, const Frame& frame) {
   long before = engine::testing::Allocations();
   int64_t frames = 0;
   for (auto _ : state) {
-    world.engine->Tick(1.0f / 60);
+    frame();
     ++frames;
   }
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(engine::testing::Allocations() - before) / static_cast<double>(frames));
 }
 
-void BM_GameFrameWhileAiming(benchmark::State& state) {
-  GameWorld world;
+// Plain aiming frames after `warmFrames`.
+void RunAimingFrames(benchmark::State& state, GameWorld& world, int warmFrames) {
   if (!world.scene || !world.StartAiming()) {
     state.SkipWithError("the game scene did not reach aiming");
     return;
   }
-  for (int i = 0; i < 30; ++i) world.engine->Tick(1.0f / 60);  // warm the pools
-  MeasureSteadyFrames(state, world);
+  for (int i = 0; i < warmFrames; ++i) world.engine->Tick(1.0f / 60);
+  TimeFrames(state, [&world] { world.engine->Tick(1.0f / 60); });
+}
+
+void BM_GameFrameWhileAiming(benchmark::State& state) {
+  GameWorld world;
+  RunAimingFrames(state, world, 30);  // warm the pools
 }
 BENCHMARK(BM_GameFrameWhileAiming)->Unit(benchmark::kMicrosecond);
+
+// The same frame on a timed stage whose target runs its clock meanwhile
+// (panels, lamps, mole, phone, ghost, faucet, spider, lookalikes, hoops):
+// 10 s of warm-up first, so every kind of step of the clock has run once.
+void BM_GameFrameOnTimedStage(benchmark::State& state) {
+  GameWorld world(static_cast<int>(state.range(0)));
+  RunAimingFrames(state, world, 600);
+}
+BENCHMARK(BM_GameFrameOnTimedStage)
+    ->Arg(6)
+    ->Arg(8)
+    ->Arg(10)
+    ->Arg(12)
+    ->Arg(14)
+    ->Arg(16)
+    ->Arg(18)
+    ->Arg(20)
+    ->Arg(22)
+    ->Unit(benchmark::kMicrosecond);
 
 // Each frame a hit: the scene hole and a dust puff from their pools, the shot
 // drawn on the target paper, then everything handed back (a stage start).
@@ -104,14 +137,7 @@ void BM_GameFrameWithHoleDustAndPaperHole(benchmark::State& state) {
     world.engine->Tick(1.0f / 60);
   };
   for (int i = 0; i < 120; ++i) frame();
-  long before = engine::testing::Allocations();
-  int64_t frames = 0;
-  for (auto _ : state) {
-    frame();
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(engine::testing::Allocations() - before) / static_cast<double>(frames));
+  TimeFrames(state, frame);
 }
 BENCHMARK(BM_GameFrameWithHoleDustAndPaperHole)->Unit(benchmark::kMicrosecond);
 // The same frame with the distance read-out rolling (its counter writing the
@@ -130,7 +156,7 @@ void BM_GameFrameWhileTheDistanceRolls(benchmark::State& state) {
     state.SkipWithError("the distance is not rolling");
     return;
   }
-  MeasureSteadyFrames(state, world);
+  TimeFrames(state, [&world] { world.engine->Tick(1.0f / 60); });
 }
 BENCHMARK(BM_GameFrameWhileTheDistanceRolls)->Unit(benchmark::kMicrosecond);
 

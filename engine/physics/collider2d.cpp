@@ -104,7 +104,7 @@ void BoxCollider2D::BuildGeometry(LocalGeometry& out) const {
   const float hx = std::fabs(size_.x) / 2;
   const float hy = std::fabs(size_.y) / 2;
   const Vector2 o = offset();
-  out.convexPieces.push_back({{o.x - hx, o.y - hy}, {o.x + hx, o.y - hy}, {o.x + hx, o.y + hy}, {o.x - hx, o.y + hy}});
+  out.AddPiece().assign({{o.x - hx, o.y - hy}, {o.x + hx, o.y - hy}, {o.x + hx, o.y + hy}, {o.x - hx, o.y + hy}});
 }
 
 // ---- CircleCollider2D ---------------------------------------------------------
@@ -151,10 +151,8 @@ void PolygonCollider2D::BuildGeometry(LocalGeometry& out) const {
   }
   const Vector2 o = offset();
   for (const auto& piece : split_.pieces) {
-    std::vector<Vector2> moved;
-    moved.reserve(piece.size());
+    std::vector<Vector2>& moved = out.AddPiece();
     for (const Vector2& p : piece) moved.push_back(p + o);
-    out.convexPieces.push_back(std::move(moved));
   }
 }
 

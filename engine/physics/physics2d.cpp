@@ -193,6 +193,8 @@ struct Physics2D::Impl final : public b2ContactFilter {
   size_t fixtureCount = 0;
   std::vector<b2Fixture*> found;      // scratch of the broad phase
   std::vector<Candidate> candidates;  // scratch of the narrow phase
+  LocalGeometry geometry;             // scratch of a fixture rebuild
+  std::vector<Vector2> mapped;        // scratch of a fixture rebuild
 };
 
 namespace {
@@ -499,7 +501,8 @@ void Physics2D::RebuildFixtures(ColliderRecord& r, const Affine2& toBody) {
   DestroyFixtures(r, im.fixtureCount);
   r.toBody = toBody;
   r.geometryDirty = false;
-  LocalGeometry geometry;
+  LocalGeometry& geometry = im.geometry;
+  geometry.Clear();
   collider->BuildGeometry(geometry);
   b2Body* body = r.body();
   b2FixtureDef fd;
@@ -513,8 +516,9 @@ void Physics2D::RebuildFixtures(ColliderRecord& r, const Affine2& toBody) {
     r.fixtures.push_back(body->CreateFixture(&fd));
     ++im.fixtureCount;
   };
-  std::vector<Vector2> mapped;
-  for (const auto& piece : geometry.convexPieces) {
+  std::vector<Vector2>& mapped = im.mapped;
+  for (size_t i = 0; i < geometry.pieceCount; ++i) {
+    const std::vector<Vector2>& piece = geometry.convexPieces[i];
     mapped.clear();
     for (const Vector2& p : piece) mapped.push_back(toBody.Apply(p));
     b2PolygonShape poly;

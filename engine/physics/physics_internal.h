@@ -59,6 +59,9 @@ struct Pose {
 Pose PoseOf(const Affine2& m);
 
 // Collider geometry in the collider's own local space (before the transform).
+// One is kept and reused for every rebuild: the lists keep their storage, so
+// a collider that deforms every frame (a breathing scale, a tilt) rebuilds
+// without heap allocations once warm.
 struct LocalGeometry {
   struct Circle {
     Vector2 center;
@@ -67,9 +70,25 @@ struct LocalGeometry {
   struct Segment {
     Vector2 a, b;
   };
-  std::vector<std::vector<Vector2>> convexPieces;  // each convex, at most b2_maxPolygonVertices
+  // Each convex, at most b2_maxPolygonVertices; only the first pieceCount
+  // are in use.
+  std::vector<std::vector<Vector2>> convexPieces;
+  size_t pieceCount = 0;
   std::vector<Circle> circles;
   std::vector<Segment> segments;
+
+  void Clear() {
+    pieceCount = 0;
+    circles.clear();
+    segments.clear();
+  }
+  // A new, empty piece.
+  std::vector<Vector2>& AddPiece() {
+    if (pieceCount == convexPieces.size()) convexPieces.emplace_back();
+    std::vector<Vector2>& piece = convexPieces[pieceCount++];
+    piece.clear();
+    return piece;
+  }
 };
 
 struct BodyRecord;

@@ -86,6 +86,21 @@ ExposureForecast::Exposure ExposureOf(const engine::Collider2D& c) {
   return {{world.x, world.y}, s.radius * MinScale(t)};
 }
 
+// Where a collider will be once its object stands at local height `localY`
+// (x, rotation and scale as they are now).
+ExposureForecast::Exposure ExposureAtLocalY(const engine::Collider2D& c, float localY) {
+  const engine::Transform& t = c.transform();
+  const Shape s = ShapeOf(c);
+  engine::Vector3 local = t.localPosition();
+  local.y = localY;
+  const engine::Vector3 scale = t.localScale();
+  const engine::Vector3 centre =
+      local + t.localRotation() * engine::Vector3{s.centre.x * scale.x, s.centre.y * scale.y, 0};
+  const engine::Transform* parent = t.parent();
+  const engine::Vector3 world = parent ? parent->TransformPoint(centre) : centre;
+  return {{world.x, world.y}, s.radius * MinScale(t)};
+}
+
 // The grade of `aim` against a bullseye at `centre`, with the radii of the
 // authored rings (S without a GradePoint).
 Grade GradeAround(const GradePoint* point, engine::Vector2 centre, engine::Vector3 aim) {
@@ -194,26 +209,29 @@ void TargetPanel::OnStop() {
   KillPanelTweens();
 }
 
+// The completion callbacks capture only `this` and an index: small enough
+// for std::function to keep without a heap allocation.
+void TargetPanel::SetColliderEnabled(size_t index, bool enabled) {
+  if (index >= polygonCollider.size()) return;
+  if (engine::PolygonCollider2D* c = polygonCollider[index].get()) c->SetEnabled(enabled);
+}
+
 void TargetPanel::Stand(int i) {
   const auto index = static_cast<size_t>(i);
   engine::SceneObject* panel = targetTrans[index].get();
   if (!panel) return;
-  engine::Ref<engine::PolygonCollider2D> collider = polygonCollider[index];
   Eased(engine::tween::LocalRotate(panel->transform(), {0, 0, 0}, kTweenSeconds), upAnimationCurve)
-      .OnComplete([collider] {
-        if (collider) collider->SetEnabled(true);
-      });
+      .OnComplete([this, index] { SetColliderEnabled(index, true); });
 }
 
 void TargetPanel::Lay(int i) {
   const auto index = static_cast<size_t>(i);
   engine::SceneObject* panel = targetTrans[index].get();
   if (!panel) return;
-  engine::Ref<engine::PolygonCollider2D> collider = polygonCollider[index];
   laying[index] = true;
   Eased(engine::tween::LocalRotate(panel->transform(), {kLyingAngle, 0, 0}, kTweenSeconds), downAnimationCurve)
-      .OnComplete([this, collider, index] {
-        if (collider) collider->SetEnabled(false);
+      .OnComplete([this, index] {
+        SetColliderEnabled(index, false);
         if (index < laying.size()) laying[index] = false;
       });
 }
@@ -528,16 +546,7 @@ std::optional<ExposureForecast::Exposure> FlickeringPhone::ExposureAt(float seco
   const bool onThen = isOn != (steps % 2 == 1);
   // Hittable from the start of the raise; aim once it stands up.
   if (!onThen || at - (appliedSince + static_cast<float>(steps) * kPeriodSeconds) < kMoveSeconds) return std::nullopt;
-  const engine::Transform& t = transform();
-  const Shape s = ShapeOf(*phoneCollider);
-  engine::Vector3 local = t.localPosition();
-  local.y = takeOutLocalYPos;
-  const engine::Transform* parent = t.parent();
-  const engine::Vector3 scale = t.localScale();
-  const engine::Vector3 centreLocal =
-      local + t.localRotation() * engine::Vector3{s.centre.x * scale.x, s.centre.y * scale.y, 0};
-  const engine::Vector3 world = parent ? parent->TransformPoint(centreLocal) : centreLocal;
-  return Exposure{{world.x, world.y}, s.radius * MinScale(t)};
+  return ExposureAtLocalY(*phoneCollider, takeOutLocalYPos);
 }
 
 // =============================================================================================
@@ -702,8 +711,6 @@ void Faucet::onCreate() {
 
 void Faucet::StopAll() {
   Util::StopRoutineSingleton(*this, tensionAndDrop);
-  Util::StopRoutineSingleton(*this, tension);
-  Util::StopRoutineSingleton(*this, drop);
   dropping = false;
   if (waterDropTrans) engine::tween::Kill(&waterDropTrans->transform());
 }
@@ -718,23 +725,31 @@ void Faucet::OnReset() {
   Util::StartRoutineSingleton(*this, tensionAndDrop, TensionAndDrop());
 }
 
+// The tremble and the drop run inside the main routine rather than as
+// routines of their own: starting a routine allocates, and this one cycles
+// every 0.7 s for as long as the stage is shown. Stopping it stops both.
 engine::Routine Faucet::TensionAndDrop() {
-  Util::SetLocalPositionY(waterDropTrans->transform(), kRestLocalY);
+  engine::Transform& t = waterDropTrans->transform();
+  Util::SetLocalPositionY(t, kRestLocalY);
   while (true) {
-    engine::RoutineHandle& slot = Util::PercentTrue(tensionProb) ? drop : tension;
-    Util::StartRoutineSingleton(*this, slot, &slot == &drop ? Drop() : Tension());
-    while (IsRoutineRunning(slot)) co_await engine::NextFrame();
+    if (Util::PercentTrue(tensionProb)) {
+      StartDrop();
+      co_await engine::WaitForSeconds(kDropCycleSeconds);
+      dropping = false;
+    } else {
+      StartTension();
+      co_await engine::WaitForSeconds(kTensionSeconds);
+    }
   }
 }
 
-engine::Routine Faucet::Tension() {
+void Faucet::StartTension() {
   engine::Transform& t = waterDropTrans->transform();
   t.SetLocalScale({1, 1, 1});
   engine::tween::PunchScale(t, {0.2f, 0.2f, 0.2f}, 0.6f, 2, 1);
-  co_await engine::WaitForSeconds(kTensionSeconds);
 }
 
-engine::Routine Faucet::Drop() {
+void Faucet::StartDrop() {
   engine::Transform& t = waterDropTrans->transform();
   Util::SetLocalPositionY(t, kRestLocalY);
   dropping = true;
@@ -742,15 +757,13 @@ engine::Routine Faucet::Drop() {
   engine::tween::LocalMoveY(t, kFallenLocalY, kFallSeconds).SetEase(engine::Ease::Linear).OnComplete([this] {
     if (waterDropTrans) Util::SetLocalPositionY(waterDropTrans->transform(), kRestLocalY);
   });
-  co_await engine::WaitForSeconds(kDropCycleSeconds);
-  dropping = false;
 }
-
-void Faucet::OnPlayHit() { StopAll(); }
 
 engine::Vector3 Faucet::GetTargetPos() {
   return waterDropTrans ? waterDropTrans->transform().position() : transform().position();
 }
+
+void Faucet::OnPlayHit() { StopAll(); }
 
 std::optional<ExposureForecast::Exposure> Faucet::ExposureAt(float secondsAhead) const {
   const engine::SceneObject* waterDrop = waterDropTrans.get();
@@ -761,15 +774,7 @@ std::optional<ExposureForecast::Exposure> Faucet::ExposureAt(float secondsAhead)
   // the drop is taken to stay at the spout until a fall has begun.
   float y = kRestLocalY;
   if (dropping && into < kFallSeconds) y = kRestLocalY + (kFallenLocalY - kRestLocalY) * (into / kFallSeconds);
-  const engine::Transform& t = waterDrop->transform();
-  const Shape s = ShapeOf(*c);
-  engine::Vector3 local = t.localPosition();
-  local.y = y;
-  const engine::Vector3 scale = t.localScale();
-  const engine::Vector3 centre = local + engine::Vector3{s.centre.x * scale.x, s.centre.y * scale.y, 0};
-  const engine::Transform* parent = t.parent();
-  const engine::Vector3 world = parent ? parent->TransformPoint(centre) : centre;
-  return Exposure{{world.x, world.y}, s.radius * MinScale(t)};
+  return ExposureAtLocalY(*c, y);
 }
 
 // =============================================================================================
@@ -829,15 +834,7 @@ float Spider::LocalYAt(float t) {
 std::optional<ExposureForecast::Exposure> Spider::ExposureAt(float secondsAhead) const {
   const auto* c = GetComponent<engine::Collider2D>();
   if (!c || !engine::tween::IsTweening(&transform()) || !isActiveAndEnabled()) return std::nullopt;
-  const engine::Transform& t = transform();
-  engine::Vector3 local = t.localPosition();
-  local.y = LocalYAt(Now() + secondsAhead - moveDownSince);
-  const Shape s = ShapeOf(*c);
-  const float scale = MinScale(t);
-  const engine::Vector3 centre = local + engine::Vector3{s.centre.x * scale, s.centre.y * scale, 0};
-  const engine::Transform* parent = t.parent();
-  const engine::Vector3 world = parent ? parent->TransformPoint(centre) : centre;
-  return Exposure{{world.x, world.y}, s.radius * scale};
+  return ExposureAtLocalY(*c, LocalYAt(Now() + secondsAhead - moveDownSince));
 }
 
 // =============================================================================================

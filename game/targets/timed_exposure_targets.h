@@ -28,6 +28,7 @@
 // autoplay bot - who must fire ahead of the hit test.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +102,7 @@ class TargetPanel : public TargetBehaviour, public ExposureForecast {
   engine::Routine StandAndLay();
   void Stand(int panel);
   void Lay(int panel);
+  void SetColliderEnabled(size_t panel, bool enabled);
   void KillPanelTweens();
   bool CanCycle() const;
   // Panel i's collider centre when it stands upright.
@@ -319,15 +321,15 @@ class Faucet : public TargetBehaviour, public ExposureForecast {
   void OnReset() override;
 
  private:
+  // Each cycle trembles the drop for 0.7 s or, with `tensionProb` percent,
+  // lets it fall for 15.5 s and waits 16.5 s in all.
   engine::Routine TensionAndDrop();
-  engine::Routine Tension();
-  engine::Routine Drop();
+  void StartTension();
+  void StartDrop();
   void StopAll();
 
   engine::Ref<engine::SceneObject> waterDropTrans;
   engine::RoutineHandle tensionAndDrop;
-  engine::RoutineHandle tension;
-  engine::RoutineHandle drop;
   bool dropping = false;
   float dropSince = 0;
 };

@@ -537,6 +537,7 @@ TEST(TimedExposureTargetsTest, AHitFreezesEveryTargetFromOneSecondAfterItOn) {
   std::vector<engine::SceneObject*> groups;
   MoleParts mole;
   engine::SceneObject* drop = nullptr;
+  engine::SceneObject* falling = nullptr;
   std::vector<engine::SceneObject*> figures;
   using T = TrafficLight::TrafficLightType;
   const engine::Vector3 p = TargetScene::kTargetPos;
@@ -575,6 +576,12 @@ TEST(TimedExposureTargetsTest, AHitFreezesEveryTargetFromOneSecondAfterItOn) {
       {"faucet", MakeFaucet(0, drop),
        [&] {
          return engine::Vector2{p.x, p.y + Faucet::kRestLocalY};
+       },
+       2.0f},
+      {"falling drop", MakeFaucet(100, falling),
+       [&] {
+         const float fallen = (Faucet::kFallenLocalY - Faucet::kRestLocalY) * 2.0f / Faucet::kFallSeconds;
+         return engine::Vector2{p.x, p.y + Faucet::kRestLocalY + fallen};
        },
        2.0f},
       {"spider", MakeSpider(),

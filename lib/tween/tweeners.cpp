@@ -28,6 +28,9 @@ T* FindTarget(const Tweener& tweener, std::string_view what, std::string_view wh
   return found;
 }
 
+const char* TargetName(const engine::Image*) { return "Image"; }
+const char* TargetName(const engine::SpriteRenderer*) { return "SpriteRenderer"; }
+
 }  // namespace
 
 // ---- AnchoredXTweener ----
@@ -70,16 +73,6 @@ void AnchoredXTweener::ResetToOrigin() {
   toLocalX = originToLocalX;
 }
 
-void AnchoredXTweener::ResetToBegining() { Apply(fromLocalX); }
-void AnchoredXTweener::ToEndFrame() { Apply(toLocalX); }
-
-void AnchoredXTweener::OnTweenStart() {
-  CurveTweener::OnTweenStart();
-  delta = toLocalX - fromLocalX;
-}
-void AnchoredXTweener::OnTween() { Apply(fromLocalX + delta * CurvedProgress()); }
-void AnchoredXTweener::OnTweenEnd() { Apply(toLocalX); }
-
 // ---- XTweener ----
 
 void XTweener::Describe(engine::Fields<XTweener>& f) {
@@ -94,16 +87,6 @@ void XTweener::Play(float to) {
   toLocalX = to;
   Play();
 }
-
-void XTweener::ResetToBegining() { Apply(fromLocalX); }
-void XTweener::ToEndFrame() { Apply(toLocalX); }
-
-void XTweener::OnTweenStart() {
-  CurveTweener::OnTweenStart();
-  delta = toLocalX - fromLocalX;
-}
-void XTweener::OnTween() { Apply(fromLocalX + delta * CurvedProgress()); }
-void XTweener::OnTweenEnd() { Apply(toLocalX); }
 
 // ---- PositionTween ----
 
@@ -124,15 +107,7 @@ engine::Vector3 PositionTween::PositionAt(float progress) const {
   return fromLocalPos + (toLocalPos - fromLocalPos) * eased;
 }
 
-void PositionTween::ResetToBegining() { transform().SetLocalPosition(fromLocalPos); }
-void PositionTween::ToEndFrame() { transform().SetLocalPosition(toLocalPos); }
-
-void PositionTween::OnTweenStart() {
-  CurveTweener::OnTweenStart();
-  delta = toLocalPos - fromLocalPos;
-}
-void PositionTween::OnTween() { transform().SetLocalPosition(fromLocalPos + delta * CurvedProgress()); }
-void PositionTween::OnTweenEnd() { transform().SetLocalPosition(toLocalPos); }
+void PositionTween::Apply(engine::Vector3 position) { transform().SetLocalPosition(position); }
 
 // ---- RotationTweener ----
 
@@ -149,84 +124,26 @@ void RotationTweener::Play(engine::Vector3 to) {
   Play();
 }
 
-void RotationTweener::ResetToBegining() { Apply(fromLocalRotation); }
-void RotationTweener::ToEndFrame() { Apply(toLocalRotation); }
-
-void RotationTweener::OnTweenStart() {
-  CurveTweener::OnTweenStart();
-  delta = toLocalRotation - fromLocalRotation;
-}
-void RotationTweener::OnTween() { Apply(fromLocalRotation + delta * CurvedProgress()); }
-void RotationTweener::OnTweenEnd() { Apply(toLocalRotation); }
-
 void RectRotationTweener::onCreate() {
   RotationTweener::onCreate();
   FindTarget<engine::RectTransform>(*this, "RectTransform", Where());
 }
 
-// ---- ImageAlphaTweener ----
+// ---- ImageAlphaTweener, SpriteAlphaTweener ----
 
-void ImageAlphaTweener::Describe(engine::Fields<ImageAlphaTweener>& f) {
-  f.Base<CurveTweener>();
-  f("from", &ImageAlphaTweener::from);
-  f("to", &ImageAlphaTweener::to);
-}
-
-void ImageAlphaTweener::onCreate() {
+template <class Target>
+void AlphaTweener<Target>::onCreate() {
   CurveTweener::onCreate();
-  image = FindTarget<engine::Image>(*this, "Image", Where());
+  target = FindTarget<Target>(*this, TargetName(static_cast<const Target*>(nullptr)), this->Where());
 }
 
-void ImageAlphaTweener::Apply(float alpha) {
-  if (engine::Image* i = image.get()) Util::Util::SetAlpha(*i, alpha);
+template <class Target>
+void AlphaTweener<Target>::Apply(float alpha) {
+  if (Target* t = target.get()) Util::Util::SetAlpha(*t, alpha);
 }
 
-void ImageAlphaTweener::Play(float end) {
-  to = end;
-  Play();
-}
-
-void ImageAlphaTweener::ResetToBegining() { Apply(from); }
-void ImageAlphaTweener::ToEndFrame() { Apply(to); }
-
-void ImageAlphaTweener::OnTweenStart() {
-  CurveTweener::OnTweenStart();
-  delta = to - from;
-}
-void ImageAlphaTweener::OnTween() { Apply(from + delta * CurvedProgress()); }
-void ImageAlphaTweener::OnTweenEnd() { Apply(to); }
-
-// ---- SpriteAlphaTweener ----
-
-void SpriteAlphaTweener::Describe(engine::Fields<SpriteAlphaTweener>& f) {
-  f.Base<CurveTweener>();
-  f("from", &SpriteAlphaTweener::from);
-  f("to", &SpriteAlphaTweener::to);
-}
-
-void SpriteAlphaTweener::onCreate() {
-  CurveTweener::onCreate();
-  sprite = FindTarget<engine::SpriteRenderer>(*this, "SpriteRenderer", Where());
-}
-
-void SpriteAlphaTweener::Apply(float alpha) {
-  if (engine::SpriteRenderer* s = sprite.get()) Util::Util::SetAlpha(*s, alpha);
-}
-
-void SpriteAlphaTweener::Play(float end) {
-  to = end;
-  Play();
-}
-
-void SpriteAlphaTweener::ResetToBegining() { Apply(from); }
-void SpriteAlphaTweener::ToEndFrame() { Apply(to); }
-
-void SpriteAlphaTweener::OnTweenStart() {
-  CurveTweener::OnTweenStart();
-  delta = to - from;
-}
-void SpriteAlphaTweener::OnTween() { Apply(from + delta * CurvedProgress()); }
-void SpriteAlphaTweener::OnTweenEnd() { Apply(to); }
+template class AlphaTweener<engine::Image>;
+template class AlphaTweener<engine::SpriteRenderer>;
 
 // ---- TextColorTweener ----
 
@@ -249,20 +166,6 @@ void TextColorTweener::Play(engine::Color end) {
   to = end;
   Play();
 }
-
-void TextColorTweener::ResetToBegining() { Apply(from); }
-void TextColorTweener::ToEndFrame() { Apply(to); }
-
-void TextColorTweener::OnTweenStart() {
-  CurveTweener::OnTweenStart();
-  delta = {to.r - from.r, to.g - from.g, to.b - from.b, to.a - from.a};
-}
-void TextColorTweener::OnTween() {
-  // Unclamped per channel, so an overshooting curve overshoots the colour too.
-  const float k = CurvedProgress();
-  Apply({from.r + delta.r * k, from.g + delta.g * k, from.b + delta.b * k, from.a + delta.a * k});
-}
-void TextColorTweener::OnTweenEnd() { Apply(to); }
 
 // ---- TextCounter ----
 

@@ -39,13 +39,51 @@ class PositiveIntTextAggregator;
 
 namespace Orvo::Tween {
 
-class AnchoredXTweener : public CurveTweener {
+namespace detail {
+// Change and interpolation per value type; unclamped, so an overshooting
+// curve overshoots the value too (colours per channel).
+inline float Minus(float a, float b) { return a - b; }
+inline engine::Vector3 Minus(engine::Vector3 a, engine::Vector3 b) { return a - b; }
+inline engine::Color Minus(engine::Color a, engine::Color b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
+inline float Along(float from, float delta, float k) { return from + delta * k; }
+inline engine::Vector3 Along(engine::Vector3 from, engine::Vector3 delta, float k) { return from + delta * k; }
+inline engine::Color Along(engine::Color from, engine::Color delta, float k) {
+  return {from.r + delta.r * k, from.g + delta.g * k, from.b + delta.b * k, from.a + delta.a * k};
+}
+}  // namespace detail
+
+// The mechanics every curve-driven tweener shares: the change (end - start)
+// is taken when each pass starts and applied along the curve. A subclass
+// names its start and end values and how to apply a value.
+template <class V>
+class ValueTweener : public CurveTweener {
+ public:
+  void ResetToBegining() override { Apply(StartValue()); }
+  void ToEndFrame() override { Apply(EndValue()); }
+
+ protected:
+  virtual V StartValue() const = 0;
+  virtual V EndValue() const = 0;
+  virtual void Apply(V value) = 0;
+
+  void OnTweenStart() override {
+    CurveTweener::OnTweenStart();
+    delta = detail::Minus(EndValue(), StartValue());
+  }
+  void OnTween() override { Apply(detail::Along(StartValue(), delta, CurvedProgress())); }
+  void OnTweenEnd() override { Apply(EndValue()); }
+
+ private:
+  V delta{};
+};
+
+class AnchoredXTweener : public ValueTweener<float> {
  public:
   // Authored.
   float fromLocalX = 0;
   float toLocalX = 0;
 
-  void Play(float toLocalX);
+  void Play(float to);
   using Tweener::Play;
   // Plays back from where the rectangle is now to where the last forward
   // play began, with the same duration, curve and delay. The pair in force
@@ -53,59 +91,45 @@ class AnchoredXTweener : public CurveTweener {
   void PlayReverse() override;
   // fromLocalX, toLocalX := the origin pair.
   void ResetToOrigin();
-  void ResetToBegining() override;
-  void ToEndFrame() override;
 
   void onCreate() override;
   static void Describe(engine::Fields<AnchoredXTweener>& f);
 
  protected:
-  void OnTweenStart() override;
-  void OnTween() override;
-  void OnTweenEnd() override;
+  float StartValue() const override { return fromLocalX; }
+  float EndValue() const override { return toLocalX; }
+  void Apply(float x) override;
 
  private:
-  void Apply(float x);
-
   engine::Ref<engine::RectTransform> rect;
   float originFromLocalX = 0;
   float originToLocalX = 0;
-  float delta = 0;
 };
 
-class XTweener : public CurveTweener {
+class XTweener : public ValueTweener<float> {
  public:
   // Authored.
   float fromLocalX = 0;
   float toLocalX = 0;
 
-  void Play(float toLocalX);
+  void Play(float to);
   using Tweener::Play;
-  void ResetToBegining() override;
-  void ToEndFrame() override;
-
   static void Describe(engine::Fields<XTweener>& f);
 
  protected:
-  void OnTweenStart() override;
-  void OnTween() override;
-  void OnTweenEnd() override;
-
- private:
-  void Apply(float x);
-  float delta = 0;
+  float StartValue() const override { return fromLocalX; }
+  float EndValue() const override { return toLocalX; }
+  void Apply(float x) override;
 };
 
-class PositionTween : public CurveTweener {
+class PositionTween : public ValueTweener<engine::Vector3> {
  public:
   // Authored.
   engine::Vector3 fromLocalPos{};
   engine::Vector3 toLocalPos{};
 
-  void Play(engine::Vector3 toLocalPos);
+  void Play(engine::Vector3 to);
   using Tweener::Play;
-  void ResetToBegining() override;
-  void ToEndFrame() override;
   // The local position the tween shows at `progress` of a pass (curve
   // applied), whether it runs or not.
   engine::Vector3 PositionAt(float progress) const;
@@ -113,35 +137,25 @@ class PositionTween : public CurveTweener {
   static void Describe(engine::Fields<PositionTween>& f);
 
  protected:
-  void OnTweenStart() override;
-  void OnTween() override;
-  void OnTweenEnd() override;
-
- private:
-  engine::Vector3 delta{};
+  engine::Vector3 StartValue() const override { return fromLocalPos; }
+  engine::Vector3 EndValue() const override { return toLocalPos; }
+  void Apply(engine::Vector3 position) override;
 };
 
-class RotationTweener : public CurveTweener {
+class RotationTweener : public ValueTweener<engine::Vector3> {
  public:
   // Authored, Euler degrees.
   engine::Vector3 fromLocalRotation{};
   engine::Vector3 toLocalRotation{};
 
-  void Play(engine::Vector3 toLocalRotation);
+  void Play(engine::Vector3 to);
   using Tweener::Play;
-  void ResetToBegining() override;
-  void ToEndFrame() override;
-
   static void Describe(engine::Fields<RotationTweener>& f);
 
  protected:
-  void OnTweenStart() override;
-  void OnTween() override;
-  void OnTweenEnd() override;
-
- private:
-  void Apply(engine::Vector3 euler);
-  engine::Vector3 delta{};
+  engine::Vector3 StartValue() const override { return fromLocalRotation; }
+  engine::Vector3 EndValue() const override { return toLocalRotation; }
+  void Apply(engine::Vector3 euler) override;
 };
 
 // A RotationTweener for a UI rectangle: the same rotation on the
@@ -152,79 +166,66 @@ class RectRotationTweener : public RotationTweener {
   static void Describe(engine::Fields<RectRotationTweener>& f) { f.Base<RotationTweener>(); }
 };
 
-class ImageAlphaTweener : public CurveTweener {
+// The alpha of a colour-bearing component on the same object (an Image or
+// a SpriteRenderer), the colour kept.
+template <class Target>
+class AlphaTweener : public ValueTweener<float> {
  public:
   // Authored.
   float from = 0;
   float to = 1;
 
-  void Play(float to);
+  void Play(float end) {
+    to = end;
+    Play();
+  }
   using Tweener::Play;
-  void ResetToBegining() override;
-  void ToEndFrame() override;
 
   void onCreate() override;
-  static void Describe(engine::Fields<ImageAlphaTweener>& f);
+  static void Describe(engine::Fields<AlphaTweener>& f) {
+    f.template Base<CurveTweener>();
+    f("from", &AlphaTweener::from);
+    f("to", &AlphaTweener::to);
+  }
 
  protected:
-  void OnTweenStart() override;
-  void OnTween() override;
-  void OnTweenEnd() override;
+  float StartValue() const override { return from; }
+  float EndValue() const override { return to; }
+  void Apply(float alpha) override;
 
  private:
-  void Apply(float alpha);
-  engine::Ref<engine::Image> image;
-  float delta = 0;
+  engine::Ref<Target> target;
 };
 
-class SpriteAlphaTweener : public CurveTweener {
+class ImageAlphaTweener : public AlphaTweener<engine::Image> {
  public:
-  // Authored.
-  float from = 0;
-  float to = 1;
-
-  void Play(float to);
-  using Tweener::Play;
-  void ResetToBegining() override;
-  void ToEndFrame() override;
-
-  void onCreate() override;
-  static void Describe(engine::Fields<SpriteAlphaTweener>& f);
-
- protected:
-  void OnTweenStart() override;
-  void OnTween() override;
-  void OnTweenEnd() override;
-
- private:
-  void Apply(float alpha);
-  engine::Ref<engine::SpriteRenderer> sprite;
-  float delta = 0;
+  static void Describe(engine::Fields<ImageAlphaTweener>& f) { f.Base<AlphaTweener<engine::Image>>(); }
 };
 
-class TextColorTweener : public CurveTweener {
+class SpriteAlphaTweener : public AlphaTweener<engine::SpriteRenderer> {
+ public:
+  static void Describe(engine::Fields<SpriteAlphaTweener>& f) { f.Base<AlphaTweener<engine::SpriteRenderer>>(); }
+};
+
+class TextColorTweener : public ValueTweener<engine::Color> {
  public:
   // Authored.
   engine::Color from = engine::Color::white();
   engine::Color to = engine::Color::white();
 
-  void Play(engine::Color to);
+  void Play(engine::Color end);
   using Tweener::Play;
-  void ResetToBegining() override;
-  void ToEndFrame() override;
 
   void onCreate() override;
   static void Describe(engine::Fields<TextColorTweener>& f);
 
  protected:
-  void OnTweenStart() override;
-  void OnTween() override;
-  void OnTweenEnd() override;
+  engine::Color StartValue() const override { return from; }
+  engine::Color EndValue() const override { return to; }
+  void Apply(engine::Color color) override;
 
  private:
-  void Apply(engine::Color color);
   engine::Ref<engine::Text> text;
-  engine::Color delta{0, 0, 0, 0};
 };
 
 // Counts from `from` to `to` on the digit display of its object: it shows

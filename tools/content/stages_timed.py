@@ -72,10 +72,10 @@ def range_panels():
                               rrect((0, -0.28), (0.7, 0.16), 0.06, "#2E333D", ol(INK, 0.04))]),
     ]
     panel_y = 1.15
-    panels = []
+    # The posts stay; the panels on them turn about their bottom edge.
+    panels = [art("Post%d" % i, "range_post", (x, -0.2), 1) for i, x in enumerate(xs)]
     for i, x in enumerate(xs):
         panels.append(obj("Panel%d" % i, (x, 0), [
-            art("Post", "range_post", (0, -0.2), 1),
             obj("Sprite", (0, panel_y), None, [
                 sr("range_panel", 3),
                 disabled(poly_col([(-0.75, -1.1), (0.75, -1.1), (0.75, 1.1), (-0.75, 1.1)])),
@@ -468,9 +468,10 @@ def lookalikes():
         x, y = cols[i % 4], rows[i // 4]
         if i == paul:
             figures.append(obj("Paul%d" % i, (x, y), [
-                obj("Body", (0, -0.1), None, [box_col((1.0, 2.2))], layer=HIT_LAYER),
+                # The bullseye sits on the belly, clear of the tell.
+                obj("Body", (0, -0.35), None, [box_col((1.0, 2.5))], layer=HIT_LAYER),
                 art("Tell", "paul_tie", (0, 0.08), 4),
-                grade_point((0, 0.62), 0.2, 0.4, 0.6),
+                grade_point((0, -0.4), 0.2, 0.4, 0.6),
             ], [sr("paul", 3)]))
         else:
             figures.append(obj("Paul%d" % i, (x, y), [art("Tie", "plain_tie", (0, -0.05), 4)], [sr("paul", 3)]))
@@ -480,7 +481,7 @@ def lookalikes():
         obj("Target", tpos, figures,
             [target_comp("Paul", key, pauls=["@./Target/Paul%d" % i for i in range(8)])]),
     ])
-    mid = (rows[0] + rows[1]) / 2 + 0.62
+    mid = (rows[0] + rows[1]) / 2 - 0.4
     rec = record(key, "paul", 45, tpos, (0, mid), 2.1, (0, mid), 3.4, "paul_tie", delay=1.2)
     return key, rec, sprites, tpl
 
