@@ -69,7 +69,7 @@ void Engine::UnloadScene(Scene* scene) {
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; });
   if (it == scenes_.end()) return;
   while (scene->rootCount() > 0) scene->DestroyNow(scene->root(scene->rootCount() - 1));
-  for (auto& s : systems_) s.system->OnSceneUnloaded(scene);
+  ForEachSystem([&](System& sys) { sys.OnSceneUnloaded(scene); });
   CompactFrameList();
   if (scene == persistentScene_) persistentScene_ = nullptr;
   scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; }));
@@ -370,7 +370,7 @@ void Engine::ForEachComponent(F&& f) {
 
 void Engine::DispatchAppPause(bool paused) {
   ForEachComponent([paused](Component* c) { CallGameCode(c, "onAppPause", [&] { c->onAppPause(paused); }); });
-  for (auto& s : systems_) s.system->OnAppPause(paused);
+  ForEachSystem([&](System& sys) { sys.OnAppPause(paused); });
 }
 
 void Engine::DispatchAppFocus(bool focused) {
@@ -379,7 +379,7 @@ void Engine::DispatchAppFocus(bool focused) {
 
 void Engine::DispatchAppQuit() {
   ForEachComponent([](Component* c) { CallGameCode(c, "onAppQuit", [&] { c->onAppQuit(); }); });
-  for (auto& s : systems_) s.system->OnAppQuit();
+  ForEachSystem([&](System& sys) { sys.OnAppQuit(); });
   quitRequested_ = true;
 }
 
@@ -424,7 +424,7 @@ void Engine::Tick(float realSeconds) {
         DispatchAppQuit();
         break;
       default:
-        for (auto& s : systems_) s.system->OnPlatformEvent(e);
+        ForEachSystem([&](System& sys) { sys.OnPlatformEvent(e); });
         break;
     }
   }
@@ -447,18 +447,18 @@ void Engine::Tick(float realSeconds) {
 
   // 5. Physics: fixed steps of scaled time.
   fixedAccumulator_ += time_.deltaTime;
-  for (auto& s : systems_) s.system->OnBeforeFixedSteps();
+  ForEachSystem([&](System& sys) { sys.OnBeforeFixedSteps(); });
   int steps = 0;
   while (fixedAccumulator_ >= Time::fixedDeltaTime - 1e-6f) {
     fixedAccumulator_ -= Time::fixedDeltaTime;
-    for (auto& s : systems_) s.system->OnFixedStep(Time::fixedDeltaTime);
+    ForEachSystem([&](System& sys) { sys.OnFixedStep(Time::fixedDeltaTime); });
     ResumeRoutines(detail::WaitKind::FixedStep);
     if (++steps >= 8) {
       fixedAccumulator_ = 0;  // never spiral after a long stall
       break;
     }
   }
-  for (auto& s : systems_) s.system->OnAfterFixedSteps();
+  ForEachSystem([&](System& sys) { sys.OnAfterFixedSteps(); });
 
   // 6. onFrame
   {
@@ -473,7 +473,7 @@ void Engine::Tick(float realSeconds) {
   RunInvokes();
 
   // 8. Tweens
-  for (auto& s : systems_) s.system->OnTweens();
+  ForEachSystem([&](System& sys) { sys.OnTweens(); });
 
   // 9. Delayed observable deliveries
   RunDeliveries();
@@ -489,10 +489,10 @@ void Engine::Tick(float realSeconds) {
   // 11. End of frame
   ResumeRoutines(detail::WaitKind::EndOfFrame);
   RunDestroys();
-  for (auto& s : systems_) s.system->OnEndOfFrame();
+  ForEachSystem([&](System& sys) { sys.OnEndOfFrame(); });
 
   // 12. Rendering
-  for (auto& s : systems_) s.system->OnRender();
+  ForEachSystem([&](System& sys) { sys.OnRender(); });
 }
 
 void Engine::RunPosted() {

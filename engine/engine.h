@@ -140,6 +140,15 @@ class Engine {
     std::type_index type;
     std::unique_ptr<System> system;
   };
+  // Calls fn on every system by index: a system installed from inside a call
+  // (Haptics::Current() installs one on first use) may grow the list, which
+  // would leave a range-for reading freed memory. A system added mid-walk
+  // joins at the next step.
+  template <class F>
+  void ForEachSystem(F&& fn) {
+    const size_t count = systems_.size();
+    for (size_t i = 0; i < count && i < systems_.size(); ++i) fn(*systems_[i].system);
+  }
   struct Invocation {
     Component* owner;
     std::string name;

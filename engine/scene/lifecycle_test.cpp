@@ -1,6 +1,7 @@
 // The lifecycle contract, pinned with a component that records every call.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,37 @@ TEST_F(LifecycleTest, AnActivationInsideAnotherActivationFinishesBothWalks) {
     outer->SetActive(true);
     EXPECT_EQ(Take(), (Calls{"a:enable", "b:enable", "c:disable", "a2:enable"}));
   }
+}
+
+// A system installed from inside another system's call (services installed
+// on first use do this) grows the engine's list mid-walk; it joins at the
+// next step and the walk reads no freed memory.
+TEST(EngineSystems, ASystemInstalledDuringAWalkJoinsAtTheNextStep) {
+  struct Counter : System {
+    int events = 0;
+    void OnPlatformEvent(const PlatformEvent&) override { ++events; }
+  };
+  struct Installer : System {
+    Engine* engine = nullptr;
+    void OnPlatformEvent(const PlatformEvent&) override {
+      if (!engine) return;
+      for (int i = 0; i < 8; ++i) engine->Add(std::make_unique<Counter>());
+    }
+  };
+  Engine e;
+  auto* installer = e.Add(std::make_unique<Installer>());
+  installer->engine = &e;
+  PlatformEvent tap;
+  tap.kind = PlatformEvent::Kind::Tap;
+  e.PushEvent(tap);
+  e.Tick(1.0f / 60);
+  auto* first = e.Get<Counter>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->events, 0);
+  installer->engine = nullptr;
+  e.PushEvent(tap);
+  e.Tick(1.0f / 60);
+  EXPECT_EQ(first->events, 1);
 }
 
 TEST(SceneFind, FindsActiveOrAnyObjectByNameAndPath) {
