@@ -191,11 +191,13 @@ class Engine {
   void DispatchAppQuit();
   template <class F>
   void ForEachComponent(F&& f);
-  // By index: a hook may add a system (a service installed on first use), and
-  // a range-for would walk a reallocated vector.
+  // By index: a hook may add a system (Haptics::Current() or a service
+  // installed on first use), and a range-for would walk a reallocated vector.
+  // A system added mid-walk joins at the next step.
   template <class F>
   void ForEachSystem(F&& f) {
-    for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].system);
+    const size_t count = systems_.size();
+    for (size_t i = 0; i < count && i < systems_.size(); ++i) f(*systems_[i].system);
   }
 
   EngineConfig config_;

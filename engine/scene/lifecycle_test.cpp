@@ -223,6 +223,37 @@ TEST_F(LifecycleTest, AnActivationInsideAnotherActivationFinishesBothWalks) {
   }
 }
 
+// A system installed from inside another system's call (services installed
+// on first use do this) grows the engine's list mid-walk; it joins at the
+// next step and the walk reads no freed memory.
+TEST(EngineSystems, ASystemInstalledDuringAWalkJoinsAtTheNextStep) {
+  struct Counter : System {
+    int events = 0;
+    void OnPlatformEvent(const PlatformEvent&) override { ++events; }
+  };
+  struct Installer : System {
+    Engine* engine = nullptr;
+    void OnPlatformEvent(const PlatformEvent&) override {
+      if (!engine) return;
+      for (int i = 0; i < 8; ++i) engine->Add(std::make_unique<Counter>());
+    }
+  };
+  Engine e;
+  auto* installer = e.Add(std::make_unique<Installer>());
+  installer->engine = &e;
+  PlatformEvent tap;
+  tap.kind = PlatformEvent::Kind::Tap;
+  e.PushEvent(tap);
+  e.Tick(1.0f / 60);
+  auto* first = e.Get<Counter>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->events, 0);
+  installer->engine = nullptr;
+  e.PushEvent(tap);
+  e.Tick(1.0f / 60);
+  EXPECT_EQ(first->events, 1);
+}
+
 TEST(SceneFind, FindsActiveOrAnyObjectByNameAndPath) {
   Engine e;
   Scene* s = e.CreateScene("find");
@@ -236,32 +267,6 @@ TEST(SceneFind, FindsActiveOrAnyObjectByNameAndPath) {
   EXPECT_EQ(root->FindDeep("Leaf"), leaf);
   EXPECT_EQ(root->Find("Leaf"), nullptr);
   EXPECT_EQ(leaf->path(), "/Root/Hidden/Leaf");
-}
-
-// A service installed on first use, from inside another system's hook.
-class LateSystem final : public System {
- public:
-  int events = 0;
-  void OnPlatformEvent(const PlatformEvent&) override { ++events; }
-};
-class InstallingSystem final : public System {
- public:
-  explicit InstallingSystem(Engine& engine) : engine_(engine) {}
-  void OnPlatformEvent(const PlatformEvent&) override {
-    for (int i = 0; i < 16; ++i) engine_.Add(std::make_unique<LateSystem>());  // reallocates the list
-  }
-
- private:
-  Engine& engine_;
-};
-
-TEST(EngineTest, ASystemAddedDuringAHookIsSafeAndJoinsTheWalk) {
-  Engine e;
-  e.Add(std::make_unique<InstallingSystem>(e));
-  e.PushEvent(PlatformEvent{});
-  e.Tick(1 / 60.f);
-  ASSERT_NE(e.Get<LateSystem>(), nullptr);
-  EXPECT_EQ(e.Get<LateSystem>()->events, 1) << "added in this walk, so reached by it";
 }
 
 }  // namespace

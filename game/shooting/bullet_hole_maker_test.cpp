@@ -38,6 +38,19 @@ void ClearAfter(BulletHoleScene& s, int misses) {
   ASSERT_TRUE(s.WaitForResult());
 }
 
+TEST(BulletHoleMakerTest, TheInstallerBindsThePoolsTheMakerAndThePaper) {
+  BulletHoleScene s;
+  s.Build();
+  engine::Injector& injector = s.scene->injector();
+  EXPECT_EQ(injector.TryResolve<Orvo::Pool::PoolContainer>(), s.container);
+  EXPECT_EQ(injector.TryResolve<BulletHoleMaker>(), s.maker);
+  EXPECT_EQ(injector.TryResolve<BulletHoleRecorder>(), s.maker);
+  EXPECT_EQ(injector.TryResolve<TargetPaper>(), s.paper);
+  EXPECT_EQ(injector.TryResolve<TargetMark>(), s.paper);
+  EXPECT_NE(s.container->GetPool("BulletHole"), nullptr);
+  EXPECT_NE(s.container->GetPool("Dust"), nullptr);
+}
+
 TEST(BulletHoleMakerTest, AFirstShotClearDrawsOneFullHoleAndSavesOne) {
   for (const float scale : {1.0f, 0.9f}) {
     SCOPED_TRACE(scale);

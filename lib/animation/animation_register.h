@@ -8,7 +8,7 @@ class ComponentRegistry;
 namespace Orvo::Animation {
 
 // "SpriteFrameAnimation", "TiledSpriteAnimator", "SpriteFlashAnimator",
-// "AnimationEventForwarder", "AnimatorEventForwarder".
+// "SpriteMaskProgresser", "AnimationEventForwarder", "AnimatorEventForwarder".
 void RegisterAnimationComponents(engine::ComponentRegistry& registry);
 
 }  // namespace Orvo::Animation

@@ -10,7 +10,9 @@
 #include "lib/animation/event_forwarders.h"
 #include "lib/animation/sprite_flash_animator.h"
 #include "lib/animation/sprite_frame_animation.h"
+#include "lib/animation/sprite_mask_progresser.h"
 #include "lib/animation/tiled_sprite_animator.h"
+#include "lib/tween/tweeners.h"
 
 namespace Orvo::Animation {
 namespace {
@@ -197,6 +199,40 @@ TEST(SpriteFlashAnimatorTest, AOneShotFlashEndsAndAPingPongFlashRepeatsUntilStop
     EXPECT_FLOAT_EQ(r.renderer->color().a, left);
     EXPECT_FALSE(flash->IsFlashing());
   }
+}
+
+TEST(SpriteMaskProgresserTest, AZeroDurationJumpsAndADurationSlidesOnGameTime) {
+  Rig r;
+  r.object->SetActive(false);
+  auto* mask = r.object->AddComponent<SpriteMaskProgresser>();
+  mask->startLocalPos = {0, 0, 0};
+  mask->endLocalPos = {4, -2, 1};
+  r.object->SetActive(true);
+  ASSERT_NE(mask->PosTweener(), nullptr);
+  EXPECT_FALSE(mask->PosTweener()->ignoreTimeScale);
+
+  mask->Progress(0.5f, 0);
+  EXPECT_EQ(r.object->transform().localPosition(), (engine::Vector3{2, -1, 0.5f}));
+
+  // From the midpoint to the end in one second, linear without a curve.
+  mask->Progress(1, 1);
+  r.Frames(30);
+  const engine::Vector3 half = r.object->transform().localPosition();
+  EXPECT_NEAR(half.x, 3, 0.05f);
+  EXPECT_NEAR(half.y, -1.5f, 0.05f);
+  r.Frames(31);
+  EXPECT_EQ(r.object->transform().localPosition(), (engine::Vector3{4, -2, 1}));
+
+  // A jump during a slide stays put; disabling stops a slide where it is.
+  mask->Progress(0, 1);
+  r.Frames(10);
+  mask->Progress(0.25f, 0);
+  r.Frames(10);
+  EXPECT_EQ(r.object->transform().localPosition(), (engine::Vector3{1, -0.5f, 0.25f}));
+  mask->Progress(1, 1);
+  r.Frames(10);
+  r.object->SetActive(false);
+  EXPECT_FALSE(mask->PosTweener()->IsPlaying());
 }
 
 TEST(AnimationEventForwarderTest, OnTriggerFiresTheCallback) {
