@@ -9,12 +9,15 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/rect_transform.h"
+#include "game/challenge/ads_reload.h"
+#include "game/challenge/game_mode.h"
 #include "game/core/game.h"
 #include "game/core/stage_controller.h"
 #include "game/core/stage_saver.h"
 #include "game/results/grade.h"
 #include "game/results/grade_saver.h"
 #include "game/shooting/aim_line.h"
+#include "game/shooting/cartridge.h"
 #include "game/shooting/scope.h"
 #include "game/shooting/sniper.h"
 #include "game/targets/target_behaviour.h"
@@ -116,6 +119,7 @@ void Autoplay::AfterFrame() {
   if (hands_.AfterFrame()) waitUntilFrame_ = engine::Time::frameCount() + 3;
   if (hands_.holding() || engine::Time::frameCount() < waitUntilFrame_) return;
 
+  if (status == static_cast<int>(Game::Status::PlayAiming) && ReloadStep()) return;
   switch (static_cast<Game::Status>(status)) {
     case Game::Status::GameStart:
       if (now - statusSince_ > 0.5f) Tap({540, 960});  // the tap-to-start surface
@@ -190,6 +194,20 @@ void Autoplay::AimStep() {
   if (crossing || givingUp) Tap(kAimTapPoint);
 }
 
+bool Autoplay::ReloadStep() {
+  auto* mode = FindComponent(mode_, "Game");
+  auto* cartridge = FindComponent(cartridge_, "Cartridge");
+  if (!mode || !cartridge || mode->mode != GameMode::Mode::reload || cartridge->BulletNum() > 0) return false;
+  // An empty magazine: ask for the rewarded reload, then wait for the bullets.
+  auto* adsReload = FindComponent(adsReload_, "AdsReload");
+  engine::Vector2 button;
+  if (adsReload && !adsReload->IsRequestPending() && ButtonCenter("AdsReload", button)) {
+    Tap(button);
+    ++reloadTaps_;
+  }
+  return true;
+}
+
 void Autoplay::ResultStep() {
   const float now = engine::Time::unscaledTime();
   engine::Vector2 button;
@@ -217,7 +235,14 @@ std::string Autoplay::Summary(const StageReport& report) const {
   }
   return "autoplay: " + std::to_string(report.shots()) + " shot(s) at " + std::to_string(report.results().size()) +
          " stage(s) this run; saved progress: " + std::to_string(cleared) + " stage(s) cleared, " + std::to_string(s) +
-         " S grade(s), at stage " + std::to_string(at);
+         " S grade(s), at stage " + std::to_string(at) + RewardedReloads();
+}
+
+std::string Autoplay::RewardedReloads() const {
+  auto* mode = FindComponent(mode_, "Game");
+  if (!mode || mode->mode != GameMode::Mode::reload) return "";
+  auto* adsReload = FindComponent(adsReload_, "AdsReload");
+  return "; " + std::to_string(adsReload ? adsReload->RewardCount() : 0) + " rewarded reload(s)";
 }
 
 void Autoplay::PrintSummary(const StageReport& report) const { std::printf("%s\n", Summary(report).c_str()); }

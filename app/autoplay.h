@@ -17,7 +17,10 @@ class Engine;
 }
 
 namespace quorl {
+class AdsReload;
+class Cartridge;
 class Game;
+class GameMode;
 class GradeSaver;
 class Scope;
 class StageController;
@@ -46,6 +49,9 @@ class Autoplay {
   void Tap(engine::Vector2 screen);
   void AimStep();
   void ResultStep();
+  // In the reload mode with an empty magazine: taps "AdsReload" and waits.
+  bool ReloadStep();
+  std::string RewardedReloads() const;
   engine::Vector2 AimPoint() const;
 
   engine::Engine& engine_;
@@ -56,6 +62,10 @@ class Autoplay {
   mutable engine::Ref<StageSaver> saver_;
   mutable engine::Ref<Scope> scope_;
   mutable engine::Ref<GradeSaver> grades_;
+  mutable engine::Ref<GameMode> mode_;
+  mutable engine::Ref<Cartridge> cartridge_;
+  mutable engine::Ref<AdsReload> adsReload_;
+  int reloadTaps_ = 0;
   std::string screenshotPath_;
   bool screenshotTaken_ = false;
   int64_t waitUntilFrame_ = 0;  // no decision before this frame (a tap in flight)

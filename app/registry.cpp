@@ -16,6 +16,7 @@
 #include "lib/pool/pool_register.h"
 #include "lib/remote/remote_register.h"
 #include "lib/sound/sound_register.h"
+#include "lib/timer/timer_register.h"
 #include "lib/tween/tween_register.h"
 #include "lib/ui/ui_register.h"
 #include "publisher/core/register.h"
@@ -35,6 +36,7 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   Orvo::Third::RegisterRemoteComponents(registry);
   Orvo::Application::RegisterEngageComponents(registry);
   Orvo::Animation::RegisterAnimationComponents(registry);
+  Orvo::Scheduler::RegisterTimerComponents(registry);
   RegisterCoreComponents(registry);
   RegisterShootingComponents(registry);
   RegisterTargetComponents(registry);

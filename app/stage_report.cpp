@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "engine/scene/scene.h"
+#include "game/challenge/game_mode.h"
 #include "game/core/game.h"
 #include "game/core/stage_controller.h"
 #include "game/core/stage_saver.h"
 #include "game/results/grade.h"
 #include "game/results/grade_saver.h"
+#include "game/shooting/cartridge.h"
 
 namespace quorl::app {
 
@@ -32,7 +34,8 @@ StageReport::StageReport(bool print) : print_(print) {
 
 std::string StageReport::Line(const StageResult& r) {
   return "stage " + std::to_string(r.id) + " " + r.name + ": " + std::to_string(r.tries) +
-         (r.tries == 1 ? " try" : " tries") + ", grade " + r.grade;
+         (r.tries == 1 ? " try" : " tries") + ", grade " + r.grade +
+         (r.bulletsLeft >= 0 ? ", " + std::to_string(r.bulletsLeft) + " bullet(s) left" : "");
 }
 
 void StageReport::BeginStage() {
@@ -41,6 +44,12 @@ void StageReport::BeginStage() {
   current_ = {};
   if (StageSaver* saver = saver_.get()) current_.id = saver->SavedCurrentStageID();
   if (StageController* stage = stage_.get(); stage && stage->Target()) current_.name = stage->Target()->Info().name;
+}
+
+const Cartridge* StageReport::ReloadModeCartridge() const {
+  const GameMode* mode = FindOn<GameMode>("Game");
+  if (!mode || mode->mode != GameMode::Mode::reload) return nullptr;
+  return FindOn<Cartridge>("Cartridge");
 }
 
 void StageReport::OnStatus(int status) {
@@ -64,6 +73,7 @@ void StageReport::OnStatus(int status) {
         for (const auto& e : engine::EnumInfo<Grade>::entries)
           if (e.value == grade) current_.grade = e.name;
       }
+      if (const Cartridge* cartridge = ReloadModeCartridge()) current_.bulletsLeft = cartridge->BulletNum();
       results_.push_back(current_);
       if (print_) std::printf("%s\n", Line(current_).c_str());
       break;

@@ -15,6 +15,7 @@
 #include "engine/scene/ref.h"
 
 namespace quorl {
+class Cartridge;
 class Game;
 class GradeSaver;
 class StageController;
@@ -29,7 +30,8 @@ class StageReport {
     int id = 0;
     std::string name;
     int tries = 0;
-    std::string grade;  // "S".."C", or "-" when the stage ended without a hit
+    std::string grade;     // "S".."C", or "-" when the stage ended without a hit
+    int bulletsLeft = -1;  // the magazine at the stage's end in the reload mode; -1 in the other modes
   };
 
   // Listens to the game of the loaded scenes; prints when `print`.
@@ -42,6 +44,8 @@ class StageReport {
 
   // The line printed for a stage.
   static std::string Line(const StageResult& result);
+  // The magazine, when the game runs in the reload mode.
+  const Cartridge* ReloadModeCartridge() const;
 
  private:
   void OnStatus(int status);

@@ -1,10 +1,13 @@
 #include "game/core/register.h"
 
 #include "engine/scene/fields.h"
+#include "game/challenge/ads_reload.h"
 #include "game/challenge/bullet_display.h"
 #include "game/challenge/challenge_bullet.h"
 #include "game/challenge/game_mode.h"
+#include "game/challenge/reload_displays.h"
 #include "game/challenge/rollable_distance_text.h"
+#include "game/challenge/supply_box.h"
 #include "game/core/async_scene_transfer.h"
 #include "game/core/badge_remote_activator.h"
 #include "game/core/camera_mover.h"
@@ -40,6 +43,10 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
   registry.Register<BadgeRemoteActivator>("BadgeRemoteActivator");
   registry.Register<BulletDisplay>("BulletDisplay");
   registry.Register<RollableDistanceText>("RollableDistanceText");
+  registry.Register<AdsReload>("AdsReload");
+  registry.Register<ReloadMinute>("ReloadMinute");
+  registry.Register<ReloadSecond>("ReloadSecond");
+  registry.Register<SupplyBox>("SupplyBox");
 
   registry.RegisterDesign<Stage>("Stage");
   registry.RegisterDesign<StageDesign>("StageDesign");

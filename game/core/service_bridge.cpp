@@ -50,6 +50,11 @@ bool IsUpdated() {
   return store && store->IsUpdated();
 }
 
+std::optional<bool> GetUpdatedBoolValue(std::string_view key) {
+  RemoteConfig* store = RemoteConfig::Instance();
+  return store ? store->GetUpdatedBoolValue(key) : std::nullopt;
+}
+
 std::optional<int> GetUpdatedIntValue(std::string_view key) {
   RemoteConfig* store = RemoteConfig::Instance();
   return store ? store->GetUpdatedIntValue(key) : std::nullopt;

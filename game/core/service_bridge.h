@@ -33,6 +33,7 @@ namespace quorl::remote {
 
 // This launch's fetch completed.
 bool IsUpdated();
+std::optional<bool> GetUpdatedBoolValue(std::string_view key);
 std::optional<int> GetUpdatedIntValue(std::string_view key);
 std::optional<int> GetDefaultIntValue(std::string_view key);
 std::string RemoteId();

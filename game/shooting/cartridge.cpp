@@ -1,14 +1,17 @@
 #include "game/shooting/cartridge.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/inject/injector.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/scene/scene.h"
 #include "game/challenge/game_mode.h"
 #include "game/rifles/rifle_saver.h"
 #include "game/shooting/bullet.h"
 #include "game/shooting/sniper.h"
+#include "lib/timer/timer.h"
 
 namespace quorl {
 
@@ -30,6 +33,19 @@ void Cartridge::onCreate() {
     if (const Rifle* rifle = rifleSaver->SavedCurrentRifleRecord()) capacity = rifle->capacity;
   }
   ReloadColdStart();
+  if (IsReloadMode()) FollowReloadTimer();
+}
+
+void Cartridge::FollowReloadTimer() {
+  engine::SceneObject* object = engine::Scene::FindIncludingInactive(reloadTimerObject);
+  auto* timer = object ? object->GetComponent<Orvo::Scheduler::Timer>() : nullptr;
+  if (!timer) {
+    engine::Log::Warningf(
+        "[ Cartridge ] no Timer on \"{}\"; only rewarded reloads refill the magazine", reloadTimerObject);
+    return;
+  }
+  reloadTimerDisposable =
+      timer->onCompleteAsObservable().Subscribe([this](int reloadNum) { OnReloadTimerComplete(reloadNum); });
 }
 
 void Cartridge::ReloadColdStart() {
@@ -66,14 +82,15 @@ void Cartridge::TransferBullet() {
 }
 
 void Cartridge::OnReloadTimerComplete(int reloadNum) {
-  for (int i = 0; i < reloadNum; ++i)
-    if (BulletNum() < capacity) SetBulletNum(BulletNum() + 1);
+  if (reloadNum > 0) ReloadBullet(reloadNum);
 }
 
 void Cartridge::ReloadBullet(int num) {
   const int count = BulletNum();
   if (count >= capacity) return;
-  SetBulletNum(std::max(std::min(count + num, capacity), 0));
+  // In 64 bits: a timer away for long reports counts near INT_MAX.
+  const int64_t filled = std::min<int64_t>(int64_t{count} + num, capacity);
+  SetBulletNum(static_cast<int>(std::max<int64_t>(filled, 0)));
 }
 
 void Cartridge::SetCapacity(int newCapacity) { capacity = newCapacity; }

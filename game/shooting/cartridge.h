@@ -1,7 +1,9 @@
 // The magazine of the reload mode, persisted under "BulletNum". Each shot
 // spends a bullet breatheDelay after PlayShoot (in the reload mode only);
 // the reload timer gives one back per completed period and a rewarded reload
-// several, never beyond the equipped rifle's capacity. On the first launch
+// several, never beyond the equipped rifle's capacity. In the reload mode
+// the magazine follows the Timer on "RestReloadTime" (found also while that
+// object is inactive) from onCreate on, before the timer's first reckoning. On the first launch
 // the magazine is filled to that capacity ("prefColdStartReload").
 #pragma once
 
@@ -38,14 +40,16 @@ class Cartridge : public GameBehaviour {
   void ReloadBullet(int num);
   void SetCapacity(int capacity);
   int Capacity() const { return capacity; }
-  // The reload timer's period completed reloadNum times.
+  // The reload timer's period completed reloadNum times: one bullet each.
   void OnReloadTimerComplete(int reloadNum);
+  static inline const char* reloadTimerObject = "RestReloadTime";
 
   static void Describe(engine::Fields<Cartridge>& f);
 
  private:
   void SetBulletNum(int value);
   void ReloadColdStart();
+  void FollowReloadTimer();
   void TransferBullet();
   bool IsReloadMode() const;
 
@@ -54,6 +58,7 @@ class Cartridge : public GameBehaviour {
   engine::Ref<GameMode> gameMode;
   int capacity = 15;
   engine::EventStream<int> bulletNumChangeStream;
+  engine::Subscription reloadTimerDisposable;
 };
 
 }  // namespace quorl

@@ -275,14 +275,25 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 std::string Util::ToBinaryDateText(int64_t localSeconds) {
   // Local ones are stored as the UTC instant they were at.
   const engine::Clock& clock = engine::Engine::Current().clock();
-  const int64_t utc = localSeconds - clock.LocalOffsetAt(localSeconds - clock.LocalOffsetAt(localSeconds));
+  return ToBinaryDateTextUtc(localSeconds - clock.LocalOffsetAt(localSeconds - clock.LocalOffsetAt(localSeconds)));
+}
+
+std::string Util::ToBinaryDateTextUtc(int64_t utcSeconds) {
   const int64_t clamped =
-      std::clamp<int64_t>(utc, -kEpochTicks / kTicksPerSecond, (kMaxTicks - kEpochTicks) / kTicksPerSecond);
+      std::clamp<int64_t>(utcSeconds, -kEpochTicks / kTicksPerSecond, (kMaxTicks - kEpochTicks) / kTicksPerSecond);
   const int64_t ticks = clamped * kTicksPerSecond + kEpochTicks;
   return std::to_string(static_cast<int64_t>(static_cast<uint64_t>(ticks) | kKindLocal));
 }
 
-std::optional<int64_t> Util::FromBinaryDateText(std::string_view text) {
+namespace {
+// The seconds since the epoch in the ticks of a binary date, and whether they
+// count a UTC instant (else a wall-clock time as it stands).
+struct DecodedBinaryDate {
+  int64_t seconds;
+  bool isInstant;
+};
+
+std::optional<DecodedBinaryDate> DecodeBinaryDate(std::string_view text) {
   int64_t value = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -290,9 +301,23 @@ std::optional<int64_t> Util::FromBinaryDateText(std::string_view text) {
   const uint64_t bits = static_cast<uint64_t>(value);
   const auto ticks = static_cast<int64_t>(bits & kTicksMask);
   if (ticks > kMaxTicks) return std::nullopt;
-  const int64_t seconds = FloorDiv(ticks - kEpochTicks, kTicksPerSecond);
-  if ((bits & (kKindUtc | kKindLocal)) == 0) return seconds;  // a wall-clock time as it stands
-  return seconds + engine::Engine::Current().clock().LocalOffsetAt(seconds);
+  return DecodedBinaryDate{FloorDiv(ticks - kEpochTicks, kTicksPerSecond), (bits & (kKindUtc | kKindLocal)) != 0};
+}
+}  // namespace
+
+std::optional<int64_t> Util::FromBinaryDateText(std::string_view text) {
+  const auto date = DecodeBinaryDate(text);
+  if (!date) return std::nullopt;
+  if (!date->isInstant) return date->seconds;
+  return date->seconds + engine::Engine::Current().clock().LocalOffsetAt(date->seconds);
+}
+
+std::optional<int64_t> Util::FromBinaryDateTextUtc(std::string_view text) {
+  const auto date = DecodeBinaryDate(text);
+  if (!date) return std::nullopt;
+  if (date->isInstant) return date->seconds;
+  const engine::Clock& clock = engine::Engine::Current().clock();
+  return date->seconds - clock.LocalOffsetAt(date->seconds - clock.LocalOffsetAt(date->seconds));
 }
 
 // ---- routines ----

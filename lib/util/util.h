@@ -279,6 +279,12 @@ class Util {
   // The local wall-clock time in the text, whole seconds; nullopt when the
   // text is not a whole number or holds no date in the years 1 to 9999.
   static std::optional<int64_t> FromBinaryDateText(std::string_view text);
+  // The same form for an instant: written from UTC seconds (marked local, as
+  // above) and read back as UTC seconds, with no trip through the local
+  // offset, so differences of two stamps never move by a daylight-saving or
+  // time-zone change. A wall-clock date (top bits 0) is read at today's rules.
+  static std::string ToBinaryDateTextUtc(int64_t utcSeconds);
+  static std::optional<int64_t> FromBinaryDateTextUtc(std::string_view text);
 
   // ---- single-slot routines ----
   // Stops what the slot holds; then, only if the component is active and

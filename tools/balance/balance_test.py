@@ -62,6 +62,7 @@ class StageLines(unittest.TestCase):
             ("stage 10 cat's target: 14 tries, grade C", (10, "cat's target", 14, "C")),
             ("stage 15 wanted no.3: 2 tries, grade B", (15, "wanted no.3", 2, "B")),
             ("stage 3 a: b: 2 tries, grade -", (3, "a: b", 2, "-")),
+            ("stage 4 apple: 1 try, grade A, 0 bullet(s) left", (4, "apple", 1, "A")),
             ("autoplay: 7 stage(s) cleared, 7 shot(s), 7 S grade(s)", None),
             ("quorl: 1800 frames, 30.00 s game time, seed 3", None),
             ("stage x paper: 1 try, grade S", None),

@@ -27,7 +27,8 @@ from dataclasses import dataclass, field
 from typing import Dict, List, Optional
 
 FIXED_DT = "0.016667"
-STAGE_LINE = re.compile(r"^stage (\d+) (.*): (\d+) tr(?:y|ies), grade (\S+)\s*$")
+# In the reload mode the line ends with the magazine: ", 4 bullet(s) left".
+STAGE_LINE = re.compile(r"^stage (\d+) (.*): (\d+) tr(?:y|ies), grade ([^\s,]+)(?:, \d+ bullet\(s\) left)?\s*$")
 GRADES = ("S", "A", "B", "C")
 
 # Keys of the game's prefs store (the stage the player is on; shots fired ever).

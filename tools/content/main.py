@@ -16,6 +16,7 @@ import stages as stage_defs
 import scene as scene_def
 import holes
 import scene_rifles
+import scene_reload
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 SHOW_ON = [5, 9, 13, 17, 21, 25]
@@ -42,6 +43,7 @@ def main():
         "sprites/ui.json": sprites_ui.ui_sprites(),
         "sprites/stages.json": stage_sprites,
         "sprites/holes.json": holes.paper_sprites(),
+        "sprites/reload.json": scene_reload.reload_sprites(),
     }
     seen = {}
     for path, sprites in files.items():

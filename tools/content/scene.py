@@ -3,6 +3,7 @@ from art import *
 from objs import *
 import sprites_common as sc
 import holes
+import scene_reload
 import scene_rifles
 
 SOUNDS = ["aim", "alarm", "bell", "clank", "click", "erase_folder", "gacha", "hit", "miss", "monster",
@@ -11,6 +12,8 @@ SOUNDS = ["aim", "alarm", "bell", "clank", "click", "erase_folder", "gacha", "hi
 SWAY_CURVE = [[0, 0, 3.1416, 3.1416], [0.5, 1, 0, 0], [1, 0, -3.1416, -3.1416]]
 LOCK_CURVE = [[0, 0, 2.2, 2.2], [1, 1, 0, 0]]
 TRAIL = {"colors": [[0, "#FFF4C2"], [1, "#FFB347"]], "alphas": [[0, 1], [1, 0]]}
+# Shots spend the persistent magazine; the reload timer and the rewarded reload refill it.
+GAME_MODE = "reload"
 
 
 # ---- UI helpers ---------------------------------------------------------------------
@@ -182,7 +185,7 @@ def world(stage_names, show_on):
         remote_switches(),
         obj("Installer", None, None, [{"type": "QuorlInstaller",
                                        "challengeBullet": "@/Canvas/LobbyUI/ChallengeBullet#ChallengeBullet"}]),
-        obj("Game", None, None, [{"type": "Game"}, {"type": "GameMode", "mode": "nonereload"}, {"type": "GameIniter"}]),
+        obj("Game", None, None, [{"type": "Game"}, {"type": "GameMode", "mode": GAME_MODE}, {"type": "GameIniter"}]),
         obj("GameStarter", None, None, [{"type": "GameStarter", "startTransitionImage": "@/Canvas/StartTransition"}]),
         obj("ScriptableHolder", None, None, [{"type": "ScriptableHolder", "stageDesign": "asset:design/stage_design",
                                               "rifleDesign": "asset:design/rifle_design"}]),
@@ -302,6 +305,8 @@ def interface():
            active=False),
         scene_rifles.distance_readout(),
         scene_rifles.magazine_readout(),
+        scene_reload.rest_reload_time(active=GAME_MODE == "reload"),
+        scene_reload.ads_reload(),
     ])
     nocs = ui("NextOrCommingSoon", rt((0.5, 0.5), (0, -70), (960, 200)), [{"type": "NextOrComingSoon"}], [
         button("RetryButton", "ui_btn_orange", (0, 0), (560, 170), "RetryButton", "RETRY"),
@@ -346,7 +351,7 @@ def interface():
                                             "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
                                            {"type": "Canvas", "sortingOrder": 0}],
               # the lobby's stage label stays on top of the result's sunburst
-              [ingame, result, holes.ui_hole_pool(), lobby, retry, pause, scene_rifles.loading_overlay(),
+              [ingame, scene_reload.supply_box(), result, holes.ui_hole_pool(), lobby, retry, pause, scene_rifles.loading_overlay(),
                scene_rifles.toast(), fade])
 
 
