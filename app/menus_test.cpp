@@ -1,6 +1,7 @@
 // The pause panel, its pages and the back key in the shipped game scene,
 // driven as a player does: taps on the corner buttons, the dim, the arrows
 // and the switches, and the back key.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -374,6 +375,21 @@ TEST(RiflePage, ListsEveryRifleAndShowsAPlaceholderForAnUnownedOne) {
   m.world.StepSeconds(0.3f);
   EXPECT_NEAR(Menus::Of<engine::Image>("RifleImage")->color().a, RifleSelector::kUnownedAlpha, 1e-3)
       << "the scroll fade ends at the unowned alpha";
+}
+
+TEST(RiflePage, APurchaseListTooShortOrARifleOffTheDisplayShowsNoPurchaseObject) {
+  Menus m;
+  m.OpenRifles();
+  auto* contents = Menus::Of<RifleContents>("RifleContents");
+  auto* saver = Menus::Of<RifleSaver>("RifleController");
+  contents->purchaseMethod.resize(3);  // a short authored list
+  contents->UpdateUI(*saver->RecordOf(static_cast<RifleID>(5)));
+  for (int i = 1; i <= 22; ++i) EXPECT_FALSE(Menus::Shown(fmt::format("Purchase{:02d}", i).c_str())) << i;
+  contents->purchaseMethod.resize(22);
+  m.rifles()->display.pop_back();  // rifle 22 is no longer listed: index -1
+  contents->UpdateUI(*saver->RecordOf(static_cast<RifleID>(22)));
+  EXPECT_FALSE(Menus::Shown("Purchase22"));
+  EXPECT_FALSE(Menus::Shown("Purchase01"));
 }
 
 TEST(RiflePage, TheSecondLineShowsTheCalibreOrInTheReloadModeTheCapacity) {
