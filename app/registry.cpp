@@ -7,6 +7,7 @@
 #include "engine/tween/register.h"
 #include "engine/ui/register.h"
 #include "game/core/register.h"
+#include "game/menus/register.h"
 #include "game/results/register.h"
 #include "game/rifles/register.h"
 #include "game/shooting/register.h"
@@ -43,6 +44,7 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   RegisterResultComponents(registry);
   Pellam::RegisterPellamTypes(registry);
   RegisterRifleComponents(registry);
+  RegisterMenuComponents(registry);
 }
 
 }  // namespace quorl::app

@@ -17,6 +17,7 @@
 #include "game/core/stage_selection.h"
 #include "game/core/stage_transition.h"
 #include "game/core/target_mark.h"
+#include "game/menus/stage_selector.h"
 #include "game/results/grade_saver.h"
 #include "game/results/next_or_coming_soon.h"
 #include "game/results/ui_flow.h"
@@ -24,6 +25,7 @@
 #include "game/rifles/rifle_injector.h"
 #include "game/rifles/rifle_saver.h"
 #include "game/rifles/rifle_selection.h"
+#include "game/rifles/rifle_selector.h"
 #include "game/shooting/aim_line.h"
 #include "game/shooting/bullet.h"
 #include "game/shooting/bullet_hole_maker.h"
@@ -118,7 +120,7 @@ void QuorlInstaller::InstallBindings(engine::Injector& injector) {
 
   if (auto* selection = dynamic_cast<StageSelection*>(stageSelector.get())) {
     injector.Bind<StageSelection>(selection);
-    ReportNotBuilt("quorl::StageSelector", selection->sceneObject()->name());
+    if (auto* selector = dynamic_cast<StageSelector*>(selection)) injector.Bind<StageSelector>(selector);
   } else if (stageSelector) {
     ReportMissing("StageSelector", "the installer's stageSelector is not a stage selection");
   } else {
@@ -127,7 +129,11 @@ void QuorlInstaller::InstallBindings(engine::Injector& injector) {
 
   if (engine::Component* rifles = rifleSelector.get()) {
     if (auto* choice = dynamic_cast<RifleSelection*>(rifles)) injector.Bind<RifleSelection>(choice);
-    ReportNotBuilt("quorl::RifleSelector", rifles->sceneObject()->name());
+    if (auto* selector = dynamic_cast<RifleSelector*>(rifles)) {
+      injector.Bind<RifleSelector>(selector);
+    } else {
+      ReportMissing("quorl::RifleSelector", "the installer's rifleSelector is not a rifle selector");
+    }
   } else {
     ReportNotYet("quorl::RifleSelector", "the installer's rifleSelector is not set");
   }

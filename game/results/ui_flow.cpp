@@ -48,17 +48,26 @@ void UIFlow::OnFail() {
   Util::SetActive(Retry, true);
 }
 
+PauseSlide* UIFlow::Slider() const {
+  engine::SceneObject* slider = PauseUIGo ? PauseUIGo->Find("Slider") : nullptr;
+  return slider ? slider->GetComponent<PauseSlide>() : nullptr;
+}
+
 void UIFlow::OnGamePause() {
-  // The pause panel's slider (its child "Slider") slides in here once it exists.
   Util::SetActive(PauseUIGo, true);
+  if (PauseSlide* slider = Slider()) slider->Show();
 }
 
 void UIFlow::OnGameResume(bool isChangeStage) {
   // The pending result belongs to the stage left during the pause.
   if (isChangeStage) CancelInvoke("OnDelayedPlayEnd");
-  // Without a slider to slide out, the panel goes at once; the slider, once it
-  // exists, slides out here and calls DeactivatePauseUI when done.
-  DeactivatePauseUI();
+  // The slider calls DeactivatePauseUI once it is out; without one the
+  // interface goes at once.
+  if (PauseSlide* slider = Slider()) {
+    slider->HideSlider();
+  } else {
+    DeactivatePauseUI();
+  }
 }
 
 void UIFlow::DeactivatePauseUI() { Util::SetActive(PauseUIGo, false); }

@@ -3,6 +3,11 @@
 // time) after PlayEnd, the pause panel while paused. Announces the result
 // panel on resultUIShowAsObservable once it is shown.
 //
+// The pause panel is the pause interface's child "Slider" (a PauseSlide):
+// the pause hook activates the interface and slides the panel in; the resume
+// hook slides it out, and the panel calls DeactivatePauseUI when it is out.
+// Without such a child the interface simply shows and hides.
+//
 // A result still pending when a new stage starts, or when a resume changes
 // the stage, is dropped: the panel belongs to the stage that ended.
 #pragma once
@@ -19,6 +24,14 @@ class SceneObject;
 }
 
 namespace quorl {
+
+// What the flow asks of the pause panel (game/menus implements it).
+class PauseSlide {
+ public:
+  virtual ~PauseSlide() = default;
+  virtual void Show() = 0;
+  virtual void HideSlider() = 0;
+};
 
 class UIFlow : public GameBehaviour {
  public:
@@ -52,6 +65,7 @@ class UIFlow : public GameBehaviour {
   void OnDelayedPlayEnd();
   float ResultUIShowDelay() const;
   void SetInGameUI(bool active);
+  PauseSlide* Slider() const;
 
   engine::EventStream<> resultUIShowStream;
 };

@@ -1,6 +1,8 @@
 #include "lib/ui/ui_register.h"
 
 #include "engine/scene/fields.h"
+#include "lib/ui/android_quit.h"
+#include "lib/ui/android_ui_stacker.h"
 #include "lib/ui/buttons.h"
 #include "lib/ui/inverted_mask_image.h"
 #include "lib/ui/loading.h"
@@ -29,6 +31,8 @@ void RegisterUIComponents(engine::ComponentRegistry& registry) {
   registry.Register<::ToastMessage>("ToastMessage");
   registry.Register<InvertedMaskImage>("InvertedMaskImage");
   registry.Register<UIFanfare>("UIFanfare");
+  registry.Register<Orvo::Android::AndroidUIStacker>("AndroidUIStacker");
+  registry.Register<AndroidQuit>("AndroidQuit");
 }
 
 }  // namespace Orvo::UI

@@ -11,6 +11,7 @@ import sys
 from art import write
 import sprites_common
 import sprites_ui
+import sprites_menus
 import sprites_sniper
 import stages as stage_defs
 import scene as scene_def
@@ -41,6 +42,7 @@ def main():
         "sprites/sniper.json": sprites_sniper.sniper_views() + sprites_sniper.aim_skin_sprites() +
                                sprites_sniper.overlay_sprites(),
         "sprites/ui.json": sprites_ui.ui_sprites(),
+        "sprites/menus.json": sprites_menus.menu_sprites(),
         "sprites/stages.json": stage_sprites,
         "sprites/holes.json": holes.paper_sprites(),
         "sprites/reload.json": scene_reload.reload_sprites(),

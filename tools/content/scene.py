@@ -5,6 +5,7 @@ import sprites_common as sc
 import holes
 import scene_reload
 import scene_rifles
+import scene_pause
 
 SOUNDS = ["aim", "alarm", "bell", "clank", "click", "erase_folder", "gacha", "hit", "miss", "monster",
           "monster_boom", "pendulum", "reload", "shoot", "spray", "stage_transition", "target_paper", "wrong", "xmas"]
@@ -184,7 +185,10 @@ def world(stage_names, show_on):
         remote_config(),
         remote_switches(),
         obj("Installer", None, None, [{"type": "QuorlInstaller",
-                                       "challengeBullet": "@/Canvas/LobbyUI/ChallengeBullet#ChallengeBullet"}]),
+                                       "challengeBullet": "@/Canvas/LobbyUI/ChallengeBullet#ChallengeBullet",
+                                       "stageSelector": "@/Canvas/PauseUI/Slider/StageSelector#StageSelector",
+                                       "rifleSelector": "@/Canvas/PauseUI/Slider/RiflePanel/RifleSelector#RifleSelector"}]),
+        scene_pause.stacker(),
         obj("Game", None, None, [{"type": "Game"}, {"type": "GameMode", "mode": GAME_MODE}, {"type": "GameIniter"}]),
         obj("GameStarter", None, None, [{"type": "GameStarter", "startTransitionImage": "@/Canvas/StartTransition"}]),
         obj("ScriptableHolder", None, None, [{"type": "ScriptableHolder", "stageDesign": "asset:design/stage_design",
@@ -205,7 +209,7 @@ def world(stage_names, show_on):
         obj("Cartridge", None, None, [{"type": "Cartridge", "primaryCapacity": 12}]),
         obj("GradeSaver", None, None, [{"type": "GradeSaver"}]),
         obj("UIFlow", None, None, [{"type": "UIFlow", "LobbyUIGo": "@/Canvas/LobbyUI",
-                                    "InGameUIGo": ["@/Canvas/InGameUI"], "Retry": "@/Canvas/RetryPanel",
+                                    "InGameUIGo": ["@/Canvas/InGameUI", "@/Canvas/CornerButtons"], "Retry": "@/Canvas/RetryPanel",
                                     "ResultUIGo": "@/Canvas/ResultUI", "PauseUIGo": "@/Canvas/PauseUI"}]),
     ]
 
@@ -343,16 +347,15 @@ def interface():
             button("RetryPanelButton", "ui_btn_orange", (0, -60), (560, 170), "RetryButton", "TRY AGAIN"),
         ]),
     ], active=False)
-    pause = ui("PauseUI", rt(stretch=True), [image("ui_white", "#140F1FC0", raycast=True)], [
-        text_obj("Title", "PAUSED", 90, pos=(0, 100)),
-    ], active=False)
+    pause = scene_pause.pause_ui()
     fade = ui("StartTransition", rt(stretch=True), [image("ui_white", "#140F1F")])
     return ui("Canvas", {"type": "RectTransform"}, [{"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
                                             "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
                                            {"type": "Canvas", "sortingOrder": 0}],
               # the lobby's stage label stays on top of the result's sunburst
-              [ingame, scene_reload.supply_box(), result, holes.ui_hole_pool(), lobby, retry, pause, scene_rifles.loading_overlay(),
-               scene_rifles.toast(), fade])
+              [ingame, scene_reload.supply_box(), result, holes.ui_hole_pool(), lobby, retry, pause,
+               scene_pause.corner_buttons(), scene_rifles.loading_overlay(), scene_rifles.toast(), scene_pause.notice(),
+               scene_pause.banner(), fade, scene_pause.quit_dialog()])
 
 
 def scene(stage_names, show_on):
