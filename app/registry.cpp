@@ -13,6 +13,7 @@
 #include "game/targets/register.h"
 #include "lib/animation/animation_register.h"
 #include "lib/engage/engage_register.h"
+#include "lib/localize/localize_register.h"
 #include "lib/pool/pool_register.h"
 #include "lib/remote/remote_register.h"
 #include "lib/sound/sound_register.h"
@@ -35,6 +36,7 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   Orvo::Third::RegisterRemoteComponents(registry);
   Orvo::Application::RegisterEngageComponents(registry);
   Orvo::Animation::RegisterAnimationComponents(registry);
+  Orvo::Localize::RegisterLocalizeComponents(registry);
   RegisterCoreComponents(registry);
   RegisterShootingComponents(registry);
   RegisterTargetComponents(registry);
