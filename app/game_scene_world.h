@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
+#include "engine/services/sdk_services.h"
 #include "engine/testing/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/game.h"
@@ -34,8 +35,12 @@ class GameSceneWorld {
   static constexpr const char* kScene = "scenes/InGame-Orvo.scene.json";
   static constexpr engine::Vector2 kPlayField{540, 620};
 
-  explicit GameSceneWorld(engine::RenderBackend render = engine::RenderBackend::Software)
+  // `language`: the system language the app info reports (English unless a
+  // test asks, whatever this machine's locale).
+  explicit GameSceneWorld(engine::RenderBackend render = engine::RenderBackend::Software,
+                          engine::SystemLanguage language = engine::SystemLanguage::English)
       : world(GameSceneOptions(registry_.registry, render)) {
+    engine::SdkServices::Of(world.engine()).appInfo.systemLanguage = language;
     scene = world.LoadSceneFile(kScene);
   }
 

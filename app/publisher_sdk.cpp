@@ -16,12 +16,14 @@ engine::Routine ShowInterstitialAfter(float seconds) {
 }
 }  // namespace
 
-PublisherSdk::PublisherSdk(engine::Engine& engine, const std::string& adNetworkFile, bool headless,
-                           std::optional<float> demoInterstitial)
+PublisherSdk::PublisherSdk(engine::Engine& engine, const std::string& adNetworkFile, const std::string& langCode,
+                           bool headless, std::optional<float> demoInterstitial)
     : engine_(engine) {
   engine::SimulatedAdNetworkSettings network;
   if (!adNetworkFile.empty()) network = engine::SimulatedAdNetworkSettings::FromFile(adNetworkFile);
   engine::SdkServices& services = engine::SdkServices::InstallLocal(engine, std::move(network));
+  // --lang over the locale: the word table reads the language from here.
+  services.appInfo = engine::AppInfo::Local(langCode);
   // Headless, ads close by themselves after their configured seconds.
   if (!headless) {
     overlay_ = std::make_unique<engine::AdOverlay>(engine);

@@ -19,7 +19,7 @@ namespace quorl::app {
 
 class PublisherSdk {
  public:
-  PublisherSdk(engine::Engine& engine, const std::string& adNetworkFile, bool headless,
+  PublisherSdk(engine::Engine& engine, const std::string& adNetworkFile, const std::string& langCode, bool headless,
                std::optional<float> demoInterstitial = std::nullopt);
   ~PublisherSdk();
   PublisherSdk(const PublisherSdk&) = delete;

@@ -14,6 +14,7 @@
 #include "game/targets/register.h"
 #include "lib/animation/animation_register.h"
 #include "lib/engage/engage_register.h"
+#include "lib/localize/localize_register.h"
 #include "lib/pool/pool_register.h"
 #include "lib/remote/remote_register.h"
 #include "lib/sound/sound_register.h"
@@ -38,6 +39,7 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   Orvo::Application::RegisterEngageComponents(registry);
   Orvo::Animation::RegisterAnimationComponents(registry);
   Orvo::Scheduler::RegisterTimerComponents(registry);
+  Orvo::Localize::RegisterLocalizeComponents(registry);
   RegisterCoreComponents(registry);
   RegisterShootingComponents(registry);
   RegisterTargetComponents(registry);

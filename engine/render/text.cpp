@@ -224,6 +224,14 @@ bool GlyphCache::Pack(int w, int h, int& page, int& x, int& y) {
   return false;
 }
 
+bool GlyphCache::Provides(const Font& font, int pixelSize, char32_t cp) {
+  for (const FontFile& file : font.files) {
+    const int f = FaceFor(file, pixelSize);
+    if (f >= 0 && TTF_GlyphIsProvided32(faces_[static_cast<size_t>(f)].font, cp)) return true;
+  }
+  return false;
+}
+
 const GlyphCache::Glyph& GlyphCache::GetGlyph(const Font& font, int pixelSize, char32_t cp) {
   const uint64_t key = (static_cast<uint64_t>(FontId(font)) << 48) | (static_cast<uint64_t>(pixelSize) << 32) | cp;
   auto it = glyphs_.find(key);

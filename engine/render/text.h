@@ -81,6 +81,8 @@ class GlyphCache {
   // Fonts of `font` at this pixel size; ok false when no file of the font opens.
   Metrics LineMetrics(const Font& font, int pixelSize);
   const Glyph& GetGlyph(const Font& font, int pixelSize, char32_t cp);
+  // Whether a file of `font` has the character (else it draws as a box).
+  bool Provides(const Font& font, int pixelSize, char32_t cp);
   int Kerning(const Glyph& a, char32_t ca, const Glyph& b, char32_t cb);
 
   static constexpr int kPageSize = 1024;

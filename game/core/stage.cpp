@@ -11,6 +11,7 @@ void TargetInfo::Describe(engine::Fields<TargetInfo>& f) {
   f("name", &TargetInfo::name)("sprite", &TargetInfo::sprite)("mDistance", &TargetInfo::mDistance)(
       "timeDistance", &TargetInfo::timeDistance)("bulletHole", &TargetInfo::bulletHole)("bullet", &TargetInfo::bullet)(
       "position", &TargetInfo::position);
+  f("wordIndex", &TargetInfo::wordIndex);
 }
 
 void Stage::DoSomething() {

@@ -49,6 +49,9 @@ struct TargetInfo {
   SpritePtr bulletHole;
   SpritePtr bullet;
   engine::Vector3 position{};
+  // The display name's word in the word table; -1 (none) shows `name` in capitals.
+  // Analytics keep `name`.
+  int wordIndex = -1;
 
   const std::string& Name() const { return name; }
   const SpritePtr& Sprite() const { return sprite; }

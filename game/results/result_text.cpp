@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/core/stage_controller.h"
 #include "game/core/stage_target.h"
+#include "game/results/translated.h"
 
 namespace quorl {
 
@@ -37,7 +38,7 @@ void ResultText::Refresh(StageTarget* target) {
   engine::Text* label = text.get();
   if (!target || !label) return;
   const TargetInfo info = target->Info();
-  label->SetText(fmt::format("{} {}m", Upper(info.name), info.mDistance));
+  label->SetText(fmt::format("{} {}m", TranslatedOr(info.wordIndex, Upper(info.name)), info.mDistance));
 }
 
 }  // namespace quorl

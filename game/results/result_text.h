@@ -1,5 +1,6 @@
-// The result panel's "NAME 120m": the current target's name in upper case,
-// a blank, its distance in metres and "m". Refreshed when the panel starts
+// The result panel's "NAME 120m": the current target's display name (its
+// word in the table, else its name in upper case), a blank, its distance in
+// metres and "m". Refreshed when the panel starts
 // and on every target change; with no current target it leaves the text.
 #pragma once
 

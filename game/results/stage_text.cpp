@@ -6,10 +6,14 @@
 #include "engine/ui/text.h"
 #include "game/core/stage_controller.h"
 #include "game/core/stage_saver.h"
+#include "game/results/translated.h"
 
 namespace quorl {
 
-void StageText::Describe(engine::Fields<StageText>& f) { f("text", &StageText::text); }
+void StageText::Describe(engine::Fields<StageText>& f) {
+  f("text", &StageText::text);
+  f("wordIndex", &StageText::wordIndex);
+}
 
 void StageText::OnInject(engine::Injector& injector) {
   GameBehaviour::OnInject(injector);
@@ -25,7 +29,7 @@ void StageText::onCreate() {
 void StageText::Refresh() {
   engine::Text* label = text.get();
   if (!label || !stageSaver) return;
-  label->SetText("STAGE " + std::to_string(stageSaver->SavedCurrentStageID()));
+  label->SetText(TranslatedOr(wordIndex, "STAGE") + " " + std::to_string(stageSaver->SavedCurrentStageID()));
 }
 
 }  // namespace quorl

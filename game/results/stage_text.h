@@ -1,5 +1,6 @@
-// The in-game stage label: "STAGE " and the saved current stage id, written
-// on every target change.
+// The in-game stage label: the word `wordIndex` ("STAGE"), a blank and the
+// saved current stage id, written on every target change. Without the word
+// in the table the label reads "STAGE".
 #pragma once
 
 #include "engine/reactive/reactive.h"
@@ -18,6 +19,7 @@ class StageController;
 class StageText : public GameBehaviour {
  public:
   engine::Ref<engine::Text> text;  // authored; else the Text on this object
+  int wordIndex = -1;              // authored
 
   void OnInject(engine::Injector& injector) override;
   void onCreate() override;

@@ -18,6 +18,7 @@ import scene as scene_def
 import holes
 import scene_rifles
 import scene_reload
+import words
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 SHOW_ON = [5, 9, 13, 17, 21, 25]
@@ -26,6 +27,9 @@ NOTE = "Generated content; see docs of the formats in engine/render/sprite.h and
 
 def main():
     built = [fn() for fn in stage_defs.STAGES]
+    # The words first: the scene's labels and the stage records carry their indices.
+    table = words.Table([rec["target"]["name"] for _key, rec, *_rest in built])
+    words.use(table)
     stage_sprites = []
     names = set()
     for key, rec, sprites, tpl in built:
@@ -57,6 +61,7 @@ def main():
     for i, (key, rec, sprites, tpl) in enumerate(built):
         rec = dict(rec)
         rec = {"$id": rec.pop("$id"), "id": i + 1, **rec}
+        rec["target"] = {**rec["target"], "wordIndex": table.target_word(rec["target"]["name"])}
         records.append(rec)
         write(os.path.join(ASSETS, "templates/stages/%s.json" % key), tpl)
     for name, tpl in holes.templates().items():
@@ -65,6 +70,7 @@ def main():
     write(os.path.join(ASSETS, "design/stage_design.json"),
           {"type": "StageDesign", "records": [{"stages": ["asset:design/stages#" + r["$id"] for r in records]}]})
     write(os.path.join(ASSETS, "templates/%s.json" % scene_rifles.TOAST_TEMPLATE), scene_rifles.toast_template())
+    write(os.path.join(ASSETS, "lang/words.json"), table.document())
     keys = [k for k, *_ in built]
     write(os.path.join(ASSETS, "scenes/InGame-Orvo.scene.json"), scene_def.scene(keys, SHOW_ON))
     print("%d stages, %d sprites" % (len(built), len(seen)))

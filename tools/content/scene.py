@@ -6,6 +6,7 @@ import holes
 import scene_reload
 import scene_rifles
 import scene_pause
+import words
 
 SOUNDS = ["aim", "alarm", "bell", "clank", "click", "erase_folder", "gacha", "hit", "miss", "monster",
           "monster_boom", "pendulum", "reload", "shoot", "spray", "stage_transition", "target_paper", "wrong", "xmas"]
@@ -49,12 +50,17 @@ def label(t, size, color=WHITE, align="MiddleCenter", font="DejaVuSans-Bold"):
             "raycastTarget": False}
 
 
+def localized(t, size, color=WHITE, **kw):
+    """A label with its word and the Korean font."""
+    return [label(t, size, color, **kw)] + words.localizers(t, size)
+
+
 def ui(name, rect, comps=None, children=None, active=None):
     return obj(name, None, children, [rect] + (comps or []), active=active)
 
 
 def text_obj(name, t, size, anchor=(0.5, 0.5), pos=(0, 0), box=(900, 100), color=WHITE, comps=None, **kw):
-    return ui(name, rt(anchor, pos, box), [label(t, size, color, **kw)] + (comps or []))
+    return ui(name, rt(anchor, pos, box), localized(t, size, color, **kw) + (comps or []))
 
 
 def button(name, sprite_name, pos, size, behaviour, caption=None, caption_size=70, sub=None):
@@ -273,7 +279,8 @@ def interface():
     lobby = ui("LobbyUI", rt(stretch=True), None, [
         winter_backdrop(),
         ui("StageLabel", rt((0.5, 1.0), (0, -130), (380, 96)), [image("ui_pill")], [
-            ui("StageNumber", rt(stretch=True), [label("STAGE 1", 54), {"type": "StageText"}]),
+            ui("StageNumber", rt(stretch=True), [label("STAGE 1", 54), words.font_localizer(54),
+                                                  {"type": "StageText", "wordIndex": words.TABLE.word("STAGE")}]),
         ]),
         ui("ChallengeBullet", rt((1.0, 1.0), (-110, -130), (104, 104)), [image("ui_round", "#FFFFFF24"),
                                                                          {"type": "ChallengeBullet"}], [
@@ -303,9 +310,9 @@ def interface():
     ingame = ui("InGameUI", rt(stretch=True), None, [
         text_obj("Hint", "Tap anywhere to stop the line", 40, anchor=(0.5, 0.0), pos=(0, 120), box=(900, 60),
                  color="#FFFFFFB0", font="DejaVuSans", comps=[{"type": "AimHint"}]),
-        ui("HintVariant", rt((0.5, 0.0), (0, 120), (900, 60)), [label("Tap when the line crosses the target", 40,
-                                                                     "#FFE9A8E0", font="DejaVuSans"),
-                                                               {"type": "AimHint"}],
+        ui("HintVariant", rt((0.5, 0.0), (0, 120), (900, 60)), localized("Tap when the line crosses the target", 40,
+                                                                         "#FFE9A8E0", font="DejaVuSans") +
+                                                               [{"type": "AimHint"}],
            active=False),
         scene_rifles.distance_readout(),
         scene_rifles.magazine_readout(),
@@ -337,7 +344,8 @@ def interface():
         ]),
         confetti(),
         ui("ResultCard", rt((0.5, 0.0), (0, 300), (960, 420)), [image("ui_card", raycast=True)], [
-            ui("TargetName", rt((0.5, 0.5), (0, 130), (900, 90)), [label("TARGET 50m", 60, INK), {"type": "ResultText"}]),
+            ui("TargetName", rt((0.5, 0.5), (0, 130), (900, 90)), [label("TARGET 50m", 60, INK), words.font_localizer(60),
+                                                                    {"type": "ResultText"}]),
             nocs,
         ]),
     ])
@@ -359,4 +367,6 @@ def interface():
 
 
 def scene(stage_names, show_on):
-    return {"name": "InGame-Orvo", "objects": world(stage_names, show_on) + [interface()]}
+    # The word table first, so it has chosen before any localizer asks.
+    table = obj("Language", None, None, [{"type": "Language", "defaultLanguage": words.ENGLISH}])
+    return {"name": "InGame-Orvo", "objects": [table] + world(stage_names, show_on) + [interface()]}

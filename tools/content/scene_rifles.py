@@ -4,6 +4,7 @@ from art import *
 from objs import *
 import sprites_common as sc
 from sprites_sniper import AIM_SKINS
+import words
 
 TOAST_TEMPLATE = "ui/toast"
 
@@ -56,7 +57,7 @@ def loading_overlay():
             {"type": "Image", "sprite": "sprite:ui_spinner", "raycastTarget": False},
             tween("LocalRotate", (0, 0, -360), 1.0, loop="Restart", ease="Linear", rotateMode="FullTurns",
                   unscaled=True)]),
-        _ui("Label", _rt((0.5, 0.5), (0, -110), (600, 80)), [_text("LOADING...", 52)]),
+        _ui("Label", _rt((0.5, 0.5), (0, -110), (600, 80)), [_text("LOADING...", 52)] + words.localizers("LOADING...", 52)),
     ], active=False)
     return _ui("Loading", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                [{"type": "Loading", "content": "@/Canvas/Loading/Content"}], [content])
@@ -73,4 +74,4 @@ def toast_template():
     return _ui("ToastCopy", _rt((0.5, 0.5), (0, 0), (760, 120)), [
         {"type": "Image", "sprite": "sprite:ui_toast", "raycastTarget": False},
         {"type": "ToastMessage", "stay": 1.2, "rise": 90}], [
-        _ui("Label", _rt((0.5, 0.5), (0, 0), (720, 100)), [_text("", 44)])])
+        _ui("Label", _rt((0.5, 0.5), (0, 0), (720, 100)), [_text("", 44), words.font_localizer(44)])])

@@ -1,0 +1,142 @@
+"""The word table (assets/lang/words.json) and the localizers the scene's labels carry.
+
+Every text the game shows is a word here, in English and Korean. The first eleven keep the indices code names
+(LocalizeConstant): 0 sound, 1 haptic, 2 on, 3 off, 5 speed, 6 size, 8 watch-ads prefix, 9 and 10 the two halves of
+"shoot N more" (joined with the number and no spaces); 4 and 7 are scene words. Then the scene's labels, then one
+word per target name, taken from the stage records: a new target needs its Korean in TARGET_KO, and the build
+stops with its name until it has one.
+
+Korean is short and natural for a casual game, never English spelled in Hangul (names and loanwords aside).
+"""
+
+ENGLISH = "English"
+KOREAN = "Korean"
+KOREAN_FONT = "font:WenQuanYiMicroHei"
+
+# (English, Korean). The order is the index order: append, never insert, so indices stay put.
+CODE_WORDS = [
+    ("SOUND", "사운드"),  # 0
+    ("VIBRATION", "진동"),  # 1
+    ("ON", "켜짐"),  # 2
+    ("OFF", "꺼짐"),  # 3
+    ("PAUSED", "일시 정지"),  # 4: the pause title
+    ("SPEED", "속도"),  # 5
+    ("SIZE", "크기"),  # 6
+    ("RIFLES", "총"),  # 7: the rifle page's title
+    ("WATCH ADS ", "광고 보기 "),  # 8
+    ("SHOOT ", "앞으로 "),  # 9
+    (" MORE!", "발 더!"),  # 10
+]
+
+SCENE_WORDS = [
+    ("TAP TO START", "탭해서 시작"),
+    ("HOW TO PLAY", "게임 방법"),
+    ("Tap to stop the sliding line", "탭해서 움직이는 선을 멈춰요"),
+    ("Tap again to stop the other one", "한 번 더 탭해서 다른 선도 멈춰요"),
+    ("Where they cross, you hit!", "두 선이 만나는 곳에 맞아요!"),
+    ("Hit the gold centre for an S", "금색 한가운데를 맞히면 S 등급!"),
+    ("TAP TO CONTINUE", "탭해서 계속"),
+    ("NEW!", "신규!"),
+    ("Tap anywhere to stop the line", "아무 곳이나 탭해서 선을 멈춰요"),
+    ("Tap when the line crosses the target", "선이 표적을 지날 때 탭해요"),
+    ("RETRY", "다시 하기"),
+    ("NEXT", "다음"),
+    ("COMING SOON", "업데이트 예정"),
+    ("Play again from stage 1", "1 스테이지부터 다시 하기"),
+    ("SO CLOSE!", "아까워요!"),
+    ("TRY AGAIN", "다시 도전"),
+    ("LOADING...", "불러오는 중..."),
+    ("STAGE", "스테이지"),
+    # The pause panel's pages and dialogs (their scene parts come with the pause panel).
+    ("RESUME", "계속하기"),
+    ("STAGES", "스테이지"),
+    ("SETTINGS", "설정"),
+    ("NOTICE", "알림"),
+    ("Quit the game?", "게임을 종료할까요?"),
+    ("YES", "예"),
+    ("NO", "아니요"),
+]
+
+# Target names as the records spell them -> Korean. The English shown is the name in capitals.
+TARGET_KO = {
+    "alarm clock": "자명종",
+    "apple": "사과",
+    "archery": "양궁 과녁",
+    "bean can": "콩 통조림",
+    "bell": "종",
+    "cat cut-out": "고양이 판자",
+    "cat's target": "고양이의 과녁",
+    "cellar spider": "유령거미",
+    "circus hoops": "서커스 고리",
+    "five stars": "별 다섯 개",
+    "ghost": "유령",
+    "mole": "두더지",
+    "paint spray": "스프레이 페인트",
+    "paper target": "종이 과녁",
+    "paul": "폴",
+    "phone": "휴대폰",
+    "pizza": "피자",
+    "range panels": "사격장 과녁판",
+    "red balloon": "빨간 풍선",
+    "red bean can": "빨간 콩 통조림",
+    "snowman": "눈사람",
+    "spider": "거미",
+    "traffic light": "신호등",
+    "trophy": "트로피",
+    "wanted no.3": "현상수배 3호",
+    "water drop": "물방울",
+}
+
+
+def target_english(name):
+    return name.upper()
+
+
+class Table:
+    """The words in index order, with lookups by their English text."""
+
+    def __init__(self, target_names):
+        missing = sorted(n for n in set(target_names) if n not in TARGET_KO)
+        if missing:
+            raise SystemExit("words.py: no Korean for the target name(s) %s: add them to TARGET_KO" % missing)
+        self.pairs = CODE_WORDS + SCENE_WORDS
+        for name in sorted(set(target_names)):
+            self.pairs.append((target_english(name), TARGET_KO[name]))
+        # Code words come first, so a scene text that is also a code word ("PAUSED") takes the code's index.
+        self.index = {}
+        for i, (en, _ko) in enumerate(self.pairs):
+            self.index.setdefault(en, i)
+
+    def word(self, english):
+        """The index of a text, or None when it is not a word (digits, units)."""
+        return self.index.get(english)
+
+    def target_word(self, name):
+        return self.index[target_english(name)]
+
+    def document(self):
+        return {"words": [{"str": [{"lang": ENGLISH, "str": en}, {"lang": KOREAN, "str": ko}]}
+                          for en, ko in self.pairs]}
+
+
+# The table of this build, set by main before the scene is written.
+TABLE = None
+
+
+def use(table):
+    global TABLE
+    TABLE = table
+
+
+def font_localizer(size):
+    """Korean in the CJK font at the label's size (the font has no bold face; its strokes read well without)."""
+    return {"type": "FontLocalizer", "spec": [{"lang": KOREAN, "font": KOREAN_FONT, "fontSize": size}]}
+
+
+def localizers(text, size):
+    """The components a label of `text` carries: the word (when it is one) and the Korean font."""
+    comps = [font_localizer(size)]
+    index = TABLE.word(text) if TABLE else None
+    if index is not None:
+        comps.insert(0, {"type": "TextLocalizer", "wordIndex": index})
+    return comps
