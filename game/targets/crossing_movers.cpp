@@ -271,7 +271,7 @@ void Tire::OnStop() {
 }
 
 std::optional<ExposureForecast::Exposure> Tire::ExposureAt(float secondsAhead) const {
-  if (!isActiveAndEnabled() || !engine::tween::IsTweening(&transform())) return std::nullopt;
+  if (!IsRoutineRunning(roll)) return std::nullopt;
   constexpr float kCircuit = 2 * kWaitSeconds;
   const float t = std::fmod(Now() + secondsAhead - rollStartedAt, kCircuit);
   const bool front = t < kWaitSeconds;
@@ -442,6 +442,8 @@ void ToiletPaper::OnReset() {
   Util::StartRoutineSingleton(*this, unroll, Unroll());
 }
 
+float ToiletPaper::FloorY() const { return kFloorY + (stageData ? stageData->target.position.y : 0.0f); }
+
 void ToiletPaper::KillTweens() {
   engine::tween::Kill(&transform());
   if (paperTail) engine::tween::Kill(&paperTail->transform());
@@ -452,7 +454,8 @@ engine::Routine ToiletPaper::Unroll() {
   float direction = -1;
   engine::Transform& t = transform();
   KillTweens();
-  t.SetLocalPosition({kReachX, kFloorY, 0});
+  floorY = FloorY();
+  t.SetLocalPosition({kReachX, floorY, 0});
   t.SetLocalRotation({});
   if (paperTail) Util::SetLocalPositionX(paperTail->transform(), kReachX);
   for (bool first = true;; first = false) {
@@ -466,7 +469,7 @@ engine::Routine ToiletPaper::Unroll() {
       engine::tween::LocalMoveX(paperTail->transform(), passToX, kPassSeconds).SetEase(engine::Ease::Linear);
     direction = -direction;
     if (count <= maxUnrollCount) {
-      Util::SetLocalPositionY(t, kFloorY - kSinkPerPass * static_cast<float>(count));
+      Util::SetLocalPositionY(t, floorY - kSinkPerPass * static_cast<float>(count));
       Util::SetLocalScale(t, 1 - unrollScale * static_cast<float>(count));
       ++count;
     }

@@ -9,8 +9,9 @@
 //                back to 14 far behind (y 2.5, scale 0.4); an 8 s circuit
 //   ToyCar       drives a random authored route in 9 to 10 s after up to 2 s
 //   PaperShip    crosses a pond diagonally in 10 s and rests 2 s a shore
-//   ToiletPaper  rolls along the floor in 5 s a pass, shrinking by 0.2 and
-//                sinking by 0.21 a pass until its fifth
+//   ToiletPaper  rolls along the floor (6.54 below its authored position) in
+//                5 s a pass, shrinking by 0.2 and sinking by 0.21 a pass
+//                until its fifth
 //   Ladybug      a row marching left: four idles, two steps, four idles,
 //                one step; only the leftmost ladybug wraps to the right end
 //
@@ -270,8 +271,12 @@ class ToiletPaper : public TargetBehaviour, public ExposureForecast {
  private:
   engine::Routine Unroll();
   void KillTweens();
+  // The floor the roll runs on: kFloorY below the authored target position,
+  // so the scene places the circuit (at the origin the numbers above hold).
+  float FloorY() const;
 
   engine::RoutineHandle unroll;
+  float floorY = kFloorY;
   float passStartedAt = 0;
   float passFromX = 0;
   float passToX = 0;

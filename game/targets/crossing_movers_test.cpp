@@ -240,11 +240,11 @@ TEST(ToiletPaperTest, TheRollShrinksAndSinksEachPassUntilItsFifth) {
     r.RunTo(6.0f * static_cast<float>(pass) + 2.5f);
     EXPECT_NEAR(t.localScale().x, scales[pass], 1e-4f);
     const int sunk = pass < 5 ? pass : 4;
-    EXPECT_NEAR(t.localPosition().y, ToiletPaper::kFloorY - ToiletPaper::kSinkPerPass * static_cast<float>(sunk),
-                1e-4f);
+    EXPECT_NEAR(t.localPosition().y - kMoverPos.y,
+                ToiletPaper::kFloorY - ToiletPaper::kSinkPerPass * static_cast<float>(sunk), 1e-4f);
     EXPECT_NEAR(t.localPosition().x, 0, 0.2f);  // half way across, one way or the other
   }
-  EXPECT_NEAR(t.localPosition().y, -7.38f, 1e-4f);
+  EXPECT_NEAR(t.localPosition().y - kMoverPos.y, -7.38f, 1e-4f);
   // The strip unrolled once, across the whole floor.
   EXPECT_NEAR(tail->transform().localPosition().x, -ToiletPaper::kReachX, 1e-4f);
 }

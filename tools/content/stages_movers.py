@@ -81,24 +81,26 @@ def thief_zigzag():
         backdrop("bg_thief_zigzag", [
             sky(["#2A2F55", "#343B68", "#414A7E"], bottom=7),
             rect((0, 1), (BG_W, 13), "#6E7F8E"),
-            [rect((0, y), (BG_W, 0.25), "#4E5D6B") for y in (-5.6, -0.85, 3.9)],
-            [rect((x, y + 1.0), (1.0, 1.4), "#FFE9A8" if (int(x) + int(y)) % 2 else "#2F3550", ol(INK, 0.05))
-             for x in (-4.5, -1.5, 1.5, 4.5) for y in (-4.2, 0.55, 5.3)],
-            ground(-5.7, ["#4D4862", "#46415A", "#3F3A53"]),
+            # a walkway under each lane, windows between them
+            [rect((0, y), (BG_W, 0.25), "#4E5D6B") for y in (-3.85, -0.05, 3.75)],
+            [rect((x, y + 1.6), (1.0, 1.2), "#FFE9A8" if (i + j) % 2 else "#2F3550", ol(INK, 0.05))
+             for i, x in enumerate((-4.5, -1.5, 1.5, 4.5)) for j, y in enumerate((-3.85, -0.05, 3.75))],
+            ground(-3.95, ["#4D4862", "#46415A", "#3F3A53"]),
         ]),
         sprite("thief_red", thief_shapes("#8E2F3A")),
     ]
-    tpos = (0, 3.0)
+    # At 0.8 scale the lanes (-8 ... 1.5 from the Target) lie at y -3.0, 0.8 and 4.6, inside the scope.
+    tpos = (0, 3.4)
     tpl = root([
         bg_obj("bg_thief_zigzag"),
         obj("Target", tpos, [
             obj("Thief", (-6.26, -8), [grade_point((0.05, 0.1), 0.16, 0.3, 0.48)],
                 [sr("thief_red", 5), poly_col([(-0.4, -0.45), (0.4, -0.45), (0.4, 0.6), (-0.4, 0.6)])],
                 layer=HIT_LAYER),
-        ], [target_comp("Thief2", key)]),
+        ], [target_comp("Thief2", key)], scale=[0.8, 0.8, 1]),
     ])
-    # The lanes lie at y -5, -0.25 and 4.5: the horizontal line reaches all three.
-    rec = record(key, "thief", 110, tpos, (0, -0.15), 5.2, (0, -0.15), 4.6, "thief_red", delay=1.4)
+    # The horizontal line reaches all three lanes.
+    rec = record(key, "thief", 110, tpos, (0, 0.85), 4.1, (0, 0.85), 4.6, "thief_red", delay=1.4)
     return key, rec, sprites, tpl
 
 
@@ -128,7 +130,8 @@ def tire_road():
         ], [target_comp("Tire", key, normal="sprite:tire_normal", flat="sprite:tire_flat"), circle_col(0.95)],
             layer=HIT_LAYER),
     ])
-    rec = record(key, "tyre", 100, (0, -1), (0, -1.0), 0.5, (0, -1.0), 4.6, "tire_normal", delay=1.4)
+    # The horizontal line reaches both lanes: the front one at y -1 and the back one at 2.5.
+    rec = record(key, "tyre", 100, (0, -1), (0, 0.75), 1.95, (0, -1.0), 4.6, "tire_normal", delay=1.4)
     return key, rec, sprites, tpl
 
 
@@ -139,9 +142,9 @@ def toy_car():
         backdrop("bg_toy_room", [
             rect((0, 5), (BG_W, 16), "#F3D9B1"),
             [rect((x, 5), (0.5, 16), "#EFCF9F") for x in range(-7, 8, 2)],
-            rect((0, -3.0), (BG_W, 0.3), WOOD_D),
-            ground(-3.1, ["#C98B52", "#BF8249", "#B47841"]),
-            [rect((x, -5.5), (0.06, 6), "#A86F3C") for x in range(-7, 8, 2)],
+            rect((0, -1.0), (BG_W, 0.3), WOOD_D),
+            ground(-1.1, ["#C98B52", "#BF8249", "#B47841"]),
+            [rect((x, -4.5), (0.06, 7), "#A86F3C") for x in range(-7, 8, 2)],
             rrect((-3.5, 2.5), (2.2, 1.6), 0.1, "#8FD3F4", ol(WOOD_D, 0.12)),
         ]),
         sprite("toy_car", [rrect((0, 0), (1.6, 0.55), 0.2, RED, ol(INK, 0.05)),
@@ -150,7 +153,7 @@ def toy_car():
                            circ((-0.5, -0.3), 0.22, BLACK), circ((0.5, -0.3), 0.22, BLACK),
                            circ((0.75, 0.05), 0.08, YELLOW)]),
     ]
-    routes = [((-6.5, -4.2), (6.5, -4.2)), ((6.5, -5.6), (-6.5, -5.6))]
+    routes = [((-6.5, -1.9), (6.5, -1.9)), ((6.5, -3.3), (-6.5, -3.3))]
     points = []
     for i, (a, b) in enumerate(routes):
         points.append(obj("RouteStart%d" % i, a))
@@ -163,7 +166,7 @@ def toy_car():
         ], [target_comp("ToyCar", key, startTrans=["@./Target/RouteStart%d" % i for i in range(len(routes))],
                         endTrans=["@./Target/RouteEnd%d" % i for i in range(len(routes))])]),
     ])
-    rec = record(key, "toy car", 80, (0, 0), (0, -4.8), 1.0, (0, -4.8), 4.6, "toy_car", delay=1.4)
+    rec = record(key, "toy car", 80, (0, 0), (0, -2.5), 1.0, (0, -2.5), 4.6, "toy_car", delay=1.4)
     return key, rec, sprites, tpl
 
 
@@ -195,6 +198,11 @@ def paper_ship():
     return key, rec, sprites, tpl
 
 
+# The roll's circuit runs 6.54 below its authored place: this puts the floor inside the scope.
+PAPER_Y = 4.0
+FLOOR = PAPER_Y - 6.54
+
+
 @mover
 def toilet_paper():
     key = "toilet_paper"
@@ -202,21 +210,22 @@ def toilet_paper():
         backdrop("bg_bathroom", [
             rect((0, 4), (BG_W, 18), "#CDEFFB"),
             [rect((x, y), (0.95, 0.95), "#BDE6F5", ol("#A8D8EA", 0.03)) for x in range(-7, 8) for y in range(-5, 13)],
-            ground(-7.2, ["#E0D6C8", "#D6CBBB", "#CCC0AF"]),
-            rrect((3.5, -3.5), (2.6, 3.0), 0.3, WHITE, ol(GREY_D, 0.08)),
+            ground(FLOOR - 0.8, ["#E0D6C8", "#D6CBBB", "#CCC0AF"]),
+            rrect((3.5, 0.2), (2.6, 3.0), 0.3, WHITE, ol(GREY_D, 0.08)),
         ]),
         sprite("paper_roll", [circ((0, 0), 0.8, WHITE, ol(GREY_D, 0.06)), circ((0, 0), 0.28, "#C9A27A", ol(INK, 0.04)),
                               rect((0.4, 0.1), (0.08, 0.4), "#E6E6EE")]),
-        sprite("paper_strip", [rect((10, 0), (20, 0.14), WHITE, ol("#D8D8E0", 0.02))], size=(20, 0.2), pivot=(0, 0.5)),
+        sprite("paper_strip", [rect((0, 0), (20, 0.14), WHITE, ol("#D8D8E0", 0.02))], size=(20, 0.2), pivot=(0, 0.5)),
     ]
     tpl = root([
         bg_obj("bg_bathroom"),
-        obj("PaperTail", (10, -7.32), None, [sr("paper_strip", 4)]),
-        obj("Target", (10, -6.54), [grade_point((0, 0), 0.18, 0.4, 0.62)],
+        obj("PaperTail", (10, FLOOR - 0.78), None, [sr("paper_strip", 4)]),
+        obj("Target", (0, PAPER_Y), [grade_point((0, 0), 0.18, 0.4, 0.62)],
             [target_comp("ToiletPaper", key, paperTail="@./PaperTail"), sr("paper_roll", 5), circle_col(0.8)],
             layer=HIT_LAYER),
     ])
-    rec = record(key, "toilet roll", 60, (10, -6.54), (0, -6.9), 0.8, (0, -6.9), 4.6, "paper_roll", delay=1.4)
+    # The horizontal line reaches the roll on every pass, shrunken and lower.
+    rec = record(key, "toilet roll", 60, (0, PAPER_Y), (0, FLOOR - 0.4), 0.7, (0, FLOOR), 4.6, "paper_roll", delay=1.4)
     return key, rec, sprites, tpl
 
 
