@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -47,8 +48,16 @@ const ExposureForecast* ForecastOf(const StageTarget* target) { return dynamic_c
 // Whether a shot at `aim` arriving `ahead` seconds from now counts, with a
 // margin in time (a frame or two of the target's clock) and in place.
 bool CountsAt(const ExposureForecast& f, engine::Vector2 aim, float ahead) {
-  constexpr float kTimeMargin = 0.08f;
-  for (const float t : {ahead - kTimeMargin, ahead, ahead + kTimeMargin}) {
+  // A mover (a dashing thief, a rolling tyre) travels further in that margin
+  // than its reach: narrow the margin to a quarter of the reach's travel.
+  float margin = 0.08f;
+  const auto now = f.ExposureAt(ahead);
+  const auto soon = f.ExposureAt(ahead + 0.02f);
+  if (now && soon) {
+    const float speed = engine::Vector2::Distance(now->point, soon->point) / 0.02f;
+    if (speed > 0) margin = std::min(margin, 0.25f * now->radius / speed);
+  }
+  for (const float t : {ahead - margin, ahead, ahead + margin}) {
     const auto e = f.ExposureAt(t);
     if (!e || engine::Vector2::Distance(aim, e->point) >= e->radius * 0.85f) return false;
   }
@@ -183,9 +192,15 @@ void Autoplay::AimStep() {
     const engine::Vector2 shot{next, scope->HorizontalAim() ? scope->HorizontalAim()->CurrentPosition().y : aim.y};
     const auto there = forecast->ExposureAt(arrival);
     if (there) {
-      // Aim where the exposed part will be, and shoot only into an open window.
+      // Aim where the exposed part will be, and shoot only into an open
+      // window. A mover moves on between frames too: lock when the gap
+      // between the line and where the part will be changes sign, or is the
+      // smallest it gets.
       const float target = there->point.x;
-      crossing = (p - target) * (next - target) <= 0 || std::fabs(next - target) < std::fabs(v) * 0.5f;
+      const auto before = forecast->ExposureAt(arrival - dt);
+      const float gapBefore = p - (before ? before->point.x : target);
+      const float gap = next - target;
+      crossing = gapBefore * gap <= 0 || std::fabs(gap) < std::fabs(gap - gapBefore) * 0.5f;
     }
     crossing = crossing && there && CountsAt(*forecast, shot, arrival);
   }

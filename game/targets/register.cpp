@@ -1,6 +1,7 @@
 #include "game/targets/register.h"
 
 #include "engine/scene/fields.h"
+#include "game/targets/crossing_movers.h"
 #include "game/targets/in_game_scaler.h"
 #include "game/targets/target_behaviour.h"
 #include "game/targets/timed_exposure_targets.h"
@@ -31,6 +32,13 @@ void RegisterTargetComponents(engine::ComponentRegistry& registry) {
   registry.Register<Spider>("Spider");
   registry.Register<Paul>("Paul");
   registry.Register<CircusRing>("CircusRing");
+  registry.Register<Thief1>("Thief1");
+  registry.Register<Thief2>("Thief2");
+  registry.Register<Tire>("Tire");
+  registry.Register<ToyCar>("ToyCar");
+  registry.Register<PaperShip>("PaperShip");
+  registry.Register<ToiletPaper>("ToiletPaper");
+  registry.Register<Ladybug>("Ladybug");
 }
 
 }  // namespace quorl

@@ -21,7 +21,7 @@ import scene_reload
 import words
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
-SHOW_ON = [5, 9, 13, 17, 21, 25]
+SHOW_ON = [5, 9, 13, 17, 21, 25, 29, 33]
 NOTE = "Generated content; see docs of the formats in engine/render/sprite.h and engine/assets/scene_loader.h."
 
 

@@ -1153,17 +1153,19 @@ def bell():
 # Play order: the first five simple stages as they were, then the timed stages mixed in among
 # the others. Stage ids follow this order.
 import stages_timed  # noqa: E402  (it reads the helpers above)
+import stages_movers  # noqa: E402
 
 PLAY_ORDER = [
     "paper_target", "bean_can", "balloons", "alarm_clock", "apple",
-    "range_panels", "cat_cutout", "traffic_light", "spider", "whack_mole", "archery", "phone", "pizza",
-    "ghost_windows", "cat_returns", "faucet", "rating", "cellar_spider", "snowman", "lookalikes", "trophy",
-    "circus_rings", "red_bean_cans", "wanted", "spray_can", "bell",
+    "range_panels", "thief_wall", "cat_cutout", "traffic_light", "toy_car", "spider", "whack_mole", "paper_ship",
+    "archery", "phone", "tire_road", "pizza", "ghost_windows", "ladybugs", "cat_returns", "faucet", "thief_zigzag",
+    "rating", "cellar_spider", "toilet_paper", "snowman", "lookalikes", "trophy", "circus_rings", "red_bean_cans",
+    "wanted", "spray_can", "bell",
 ]
 
 
 def _ordered():
-    by_name = {fn.__name__: fn for fn in STAGES + stages_timed.TIMED}
+    by_name = {fn.__name__: fn for fn in STAGES + stages_timed.TIMED + stages_movers.MOVERS}
     assert sorted(by_name) == sorted(PLAY_ORDER), "PLAY_ORDER must name every stage once"
     return [by_name[name] for name in PLAY_ORDER]
 
