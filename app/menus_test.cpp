@@ -396,6 +396,9 @@ TEST(RiflePage, TheSecondLineShowsTheCalibreOrInTheReloadModeTheCapacity) {
   Menus m;
   m.OpenRifles();
   auto* text = Menus::Object("BulletContents")->Find("BulletText")->GetComponent<engine::Text>();
+  // The shipped scene plays the reload mode; the calibre line is the other mode's.
+  Menus::Of<GameMode>("Game")->mode = GameMode::Mode::nonereload;
+  m.rifles()->UpdateUI();
   EXPECT_EQ(text->text(), "<color=#4F3F2580>Size</color> <color=#4F3F25FF>1.3mm</color>");
   EXPECT_EQ(Menus::Of<engine::Text>("SpeedText")->text(),
             "<color=#4F3F2580>Speed</color> <color=#4F3F25FF>100%</color>");

@@ -6,16 +6,18 @@
 #include <cmath>
 
 #include "engine/log/log.h"
+#include "game/results/translated.h"
 
 namespace quorl {
 
-std::string_view GetTranslated(int index) {
+std::string GetTranslated(int index) {
+  // The English words stand in when the scene has no word table.
   static constexpr std::array<std::string_view, 7> kEnglish{"Sound", "Haptic", "ON", "OFF", "", "Speed", "Size"};
   if (index < 0 || index >= static_cast<int>(kEnglish.size()) || kEnglish[static_cast<size_t>(index)].empty()) {
     engine::Log::Warningf("[ GetTranslated ] no word at index {}", index);
     return {};
   }
-  return kEnglish[static_cast<size_t>(index)];
+  return TranslatedOr(index, std::string(kEnglish[static_cast<size_t>(index)]));
 }
 
 std::string FormatN1(double value) {

@@ -1,8 +1,9 @@
 // The menus' words and number formats.
 //
-// GetTranslated(index) answers the word of the word table at `index`; until
-// the word table exists it answers the English words below, and an index it
-// does not know reads "" (with a log line).
+// GetTranslated(index) answers the word of the scene's word table at `index`
+// in the language in force; without a table it answers the English words
+// (Sound, Haptic, ON, OFF, Speed, Size), and an index that is none of these
+// reads "" (with a log line).
 #pragma once
 
 #include <string>
@@ -17,7 +18,7 @@ inline constexpr int INDEX_OFF = 3;
 inline constexpr int INDEX_SPEED = 5;
 inline constexpr int INDEX_SIZE = 6;
 
-std::string_view GetTranslated(int index);
+std::string GetTranslated(int index);
 
 // A number with one decimal and "," between groups of three digits
 // ("1,270.0", "-3.2"), rounded half away from zero.

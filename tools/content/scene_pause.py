@@ -2,6 +2,7 @@
 and its settings and rifle pages, the dim behind it, the one-time notice, the banner and the quit dialog."""
 from art import *
 from objs import *
+import words
 
 RIFLE_COUNT = 22
 PANEL_W, PANEL_H = 900, 1560
@@ -44,7 +45,8 @@ def _text(t, size, color=WHITE, font="DejaVuSans-Bold"):
 
 
 def _label(name, t, size, pos=(0, 0), box=(700, 90), color=WHITE, font="DejaVuSans-Bold"):
-    return _ui(name, _rt((0.5, 0.5), pos, box), [_text(t, size, color, font)])
+    # Its word and the Korean font, like every label of the scene.
+    return _ui(name, _rt((0.5, 0.5), pos, box), [_text(t, size, color, font)] + words.localizers(t, size))
 
 
 def _arrows(y, spread):
@@ -57,7 +59,7 @@ def _arrows(y, spread):
 
 
 def corner_buttons():
-    """"CornerButtons": the play screen's settings and rifle buttons, on the right under the magazine read-out.
+    """"CornerButtons": the play screen's settings and rifle buttons, on the right under the magazine read-out and the reload button.
     Drawn above the pause interface and clear of the panel, so while paused they switch its pages."""
     def corner(name, y, behaviour, icon_name, sprite_name):
         return _ui(name, _rt((1.0, 1.0), (-90, y), (140, 140)), [_img("ui_white", "#FFFFFF00", raycast=True),
@@ -71,8 +73,8 @@ def corner_buttons():
                                                                                       "RifleIconImage#Image"}], [
             _ui(icon_name, _rt((0.5, 0.5), (0, 0), (110, 110)), [_img(sprite_name)])])
     return _ui("CornerButtons", _stretch(), None, [
-        corner("SettingButton", -400, "SettingButton", "SettingIconImage", "ui_icon_settings"),
-        corner("RifleButton", -560, "RifleButton", "RifleIconImage", "ui_icon_rifle")])
+        corner("SettingButton", -560, "SettingButton", "SettingIconImage", "ui_icon_settings"),
+        corner("RifleButton", -720, "RifleButton", "RifleIconImage", "ui_icon_rifle")])
 
 
 def stage_page():
@@ -96,7 +98,7 @@ def stage_page():
 def _switch(name, behaviour, y):
     return _ui(name, _rt((0.5, 0.5), (0, y), (640, 130)), [_img("ui_switch", raycast=True), {"type": "Button"},
                                                            {"type": behaviour}], [
-        _ui("ToggleText", _rt((0.5, 0.5), (0, 0), (600, 110)), [dict(_text("", 60, WHITE), supportRichText=True)]),
+        _ui("ToggleText", _rt((0.5, 0.5), (0, 0), (600, 110)), [dict(_text("", 60, WHITE), supportRichText=True), words.font_localizer(60)]),
     ])
 
 
@@ -121,9 +123,9 @@ def rifle_page():
         {"type": "RifleContents", "purchaseMethod": [P + "RiflePanel/RifleContents/Purchase%02d" % (i + 1)
                                                      for i in range(RIFLE_COUNT)]}], [
         _ui("SpeedContents", _rt((0.5, 0.5), (0, -40), (700, 70)), None, [
-            _ui("SpeedText", _rt((0.5, 0.5), (0, 0), (700, 70)), [dict(_text("", 50, BROWN), supportRichText=True)])]),
+            _ui("SpeedText", _rt((0.5, 0.5), (0, 0), (700, 70)), [dict(_text("", 50, BROWN), supportRichText=True), words.font_localizer(50)])]),
         _ui("BulletContents", _rt((0.5, 0.5), (0, -120), (700, 70)), None, [
-            _ui("BulletText", _rt((0.5, 0.5), (0, 0), (700, 70)), [dict(_text("", 50, BROWN), supportRichText=True)])]),
+            _ui("BulletText", _rt((0.5, 0.5), (0, 0), (700, 70)), [dict(_text("", 50, BROWN), supportRichText=True), words.font_localizer(50)])]),
     ] + [_purchase(i) for i in range(RIFLE_COUNT)])
     selector = _ui("RifleSelector", _rt((0.5, 0.5), (0, 140), (800, 300)), [
         {"type": "RifleSelector", "display": ["asset:design/rifles#%d" % (i + 1) for i in range(RIFLE_COUNT)]}], [
@@ -176,7 +178,7 @@ def banner():
     """"Message": a short banner that shows itself when enabled and hides itself."""
     return _ui("Message", _rt((0.5, 0.5), (0, 439), (760, 120)), [{"type": "Message"}], [
         _ui("BG", _stretch(), [_img("ui_banner")]),
-        _ui("Text", _rt((0.5, 0.5), (0, 0), (720, 100)), [_text("Rifle changed", 46)]),
+        _ui("Text", _rt((0.5, 0.5), (0, 0), (720, 100)), [_text("Rifle changed", 46)] + words.localizers("Rifle changed", 46)),
     ], active=False)
 
 

@@ -15,13 +15,13 @@ KOREAN_FONT = "font:WenQuanYiMicroHei"
 
 # (English, Korean). The order is the index order: append, never insert, so indices stay put.
 CODE_WORDS = [
-    ("SOUND", "사운드"),  # 0
-    ("VIBRATION", "진동"),  # 1
+    ("Sound", "사운드"),  # 0
+    ("Haptic", "진동"),  # 1
     ("ON", "켜짐"),  # 2
     ("OFF", "꺼짐"),  # 3
     ("PAUSED", "일시 정지"),  # 4: the pause title
-    ("SPEED", "속도"),  # 5
-    ("SIZE", "크기"),  # 6
+    ("Speed", "속도"),  # 5
+    ("Size", "크기"),  # 6
     ("RIFLES", "총"),  # 7: the rifle page's title
     ("WATCH ADS ", "광고 보기 "),  # 8
     ("SHOOT ", "앞으로 "),  # 9
@@ -55,6 +55,15 @@ SCENE_WORDS = [
     ("Quit the game?", "게임을 종료할까요?"),
     ("YES", "예"),
     ("NO", "아니요"),
+    ("WHAT'S NEW", "새로운 소식"),
+    ("Pick any stage you reached and", "도달한 스테이지를 골라 보고"),
+    ("browse rifles from the corner buttons", "구석 버튼으로 총을 둘러보세요"),
+    ("OK", "확인"),
+    ("QUIT THE GAME?", "게임을 종료할까요?"),
+    ("Your progress is saved.", "진행 상황은 저장되어 있어요."),
+    ("QUIT", "종료"),
+    ("CANCEL", "취소"),
+    ("Rifle changed", "총을 바꿨어요"),
 ]
 
 # Target names as the records spell them -> Korean. The English shown is the name in capitals.
@@ -70,8 +79,10 @@ TARGET_KO = {
     "circus hoops": "서커스 고리",
     "five stars": "별 다섯 개",
     "ghost": "유령",
+    "ladybug": "무당벌레",
     "mole": "두더지",
     "paint spray": "스프레이 페인트",
+    "paper boat": "종이배",
     "paper target": "종이 과녁",
     "paul": "폴",
     "phone": "휴대폰",
@@ -81,8 +92,12 @@ TARGET_KO = {
     "red bean can": "빨간 콩 통조림",
     "snowman": "눈사람",
     "spider": "거미",
+    "thief": "도둑",
+    "toilet roll": "두루마리 휴지",
+    "toy car": "장난감 자동차",
     "traffic light": "신호등",
     "trophy": "트로피",
+    "tyre": "타이어",
     "wanted no.3": "현상수배 3호",
     "water drop": "물방울",
 }
