@@ -395,25 +395,45 @@ TEST(CrossingMoversTest, TheForecastNamesWhereThePartWillBeWhenTheBulletArrives)
 // ---- faults ----
 
 TEST(CrossingMoversTest, AStageArrivingThroughNextRunsItsFirstLegAsAtTheOrigin) {
-  engine::SceneObject* car = nullptr;
-  Rig r(MakeToyCar({{{-6, -2, 0}, {6, -2, 0}}}, car), /*second=*/true);
-  r.scene.Build();
-  r.scene.StartGameAndTap();
-  r.scene.WaitForAiming();
-  ASSERT_TRUE(r.scene.Shoot());
-  ASSERT_TRUE(r.scene.WaitForResult());
-  r.scene.Click(r.scene.nextButton);
-  ASSERT_TRUE(r.scene.WaitUntil([&] { return r.Mover()->isActiveAndEnabled(); }));
-  const engine::Vector3 group = r.Mover()->transform().parent()->position();
-  EXPECT_GT(std::fabs(group.x) + std::fabs(group.y), 5) << "the group still slides in";
-  r.resetAt = engine::Time::time();
-  // Through the pan and the first run, the car keeps to its route in the group.
-  for (int frame = 0; frame < 60 * 12; ++frame) {
-    r.scene.Tick();
-    const engine::Vector3 p = r.InGroup(*car);
-    ASSERT_NEAR(p.y, kMoverPos.y - 2, 1e-3f) << "frame " << frame;
-    ASSERT_GE(p.x, -6 - 1e-3f);
-    ASSERT_LE(p.x, 6 + 1e-3f);
+  struct Case {
+    const char* name;
+    std::function<testing::TargetMaker(engine::SceneObject*&)> make;
+    float lane;   // the part's y in the group
+    float reach;  // how far to each side of the group's x 0 its legs run
+    int frames;   // within the first leg's lane
+  };
+  const std::vector<Case> cases = {
+      {"ToyCar",
+       [](engine::SceneObject*& p) {
+         return MakeToyCar({{{-6, -2, 0}, {6, -2, 0}}}, p);
+       },
+       kMoverPos.y - 2, 6, 600},
+      {"Thief1", [](engine::SceneObject*& p) { return MakeThief1(p); }, kMoverPos.y + Thief1::kLaneY, Thief1::kWallX,
+       120},
+      {"Thief2", [](engine::SceneObject*& p) { return MakeThief2(p); }, kMoverPos.y + Thief2::kLanes[0], Thief2::kWallX,
+       55},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::SceneObject* part = nullptr;
+    Rig r(c.make(part), /*second=*/true);
+    r.scene.Build();
+    r.scene.StartGameAndTap();
+    r.scene.WaitForAiming();
+    ASSERT_TRUE(r.scene.Shoot());
+    ASSERT_TRUE(r.scene.WaitForResult());
+    r.scene.Click(r.scene.nextButton);
+    ASSERT_TRUE(r.scene.WaitUntil([&] { return r.Mover()->isActiveAndEnabled(); }));
+    const engine::Vector3 group = r.Mover()->transform().parent()->position();
+    EXPECT_GT(std::fabs(group.x) + std::fabs(group.y), 5) << "the group still slides in";
+    // Through the pan and the first leg, the part keeps to its leg in the group.
+    for (int frame = 0; frame < c.frames; ++frame) {
+      r.scene.Tick();
+      const engine::Vector3 p = r.InGroup(*part);
+      ASSERT_NEAR(p.y, c.lane, 1e-3f) << "frame " << frame;
+      ASSERT_GE(p.x, -c.reach - 1e-3f) << "frame " << frame;
+      ASSERT_LE(p.x, c.reach + 1e-3f) << "frame " << frame;
+    }
   }
 }
 
