@@ -104,14 +104,31 @@ void BM_GameFrameOnTimedStage(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameOnTimedStage)
     ->Arg(6)
-    ->Arg(8)
-    ->Arg(10)
+    ->Arg(9)
+    ->Arg(11)
     ->Arg(12)
-    ->Arg(14)
-    ->Arg(16)
+    ->Arg(15)
     ->Arg(18)
-    ->Arg(20)
+    ->Arg(21)
+    ->Arg(24)
+    ->Arg(27)
+    ->Arg(29)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same frame on a crossing mover's stage (thief, toy car, paper boat,
+// tyre, ladybugs, zigzag thief, toilet roll) after 10 s of its circuit.
+void BM_GameFrameOnMovingStage(benchmark::State& state) {
+  GameWorld world(static_cast<int>(state.range(0)));
+  RunAimingFrames(state, world, 600);
+}
+BENCHMARK(BM_GameFrameOnMovingStage)
+    ->Arg(7)
+    ->Arg(10)
+    ->Arg(13)
+    ->Arg(16)
+    ->Arg(19)
     ->Arg(22)
+    ->Arg(25)
     ->Unit(benchmark::kMicrosecond);
 
 // Each frame a hit: the scene hole and a dust puff from their pools, the shot

@@ -564,37 +564,39 @@ engine::Routine Ladybug::Move() {
   t.SetLocalRotation({});
   t.SetLocalScale({1, 1, 1});
   ResetBugPos();
+  // The steps run inline, not as child routines: each of those would
+  // allocate its frame, several times a second.
   for (int i = 0;; i = (i + 1) % 10) {
     step = i;
     stepStartedAt = Now();
     xsAtStep.clear();
     for (const auto& bug : bugs) xsAtStep.push_back(bug->transform().localPosition().x);
-    if (kCircuit[i] == 0) {
-      co_await Idle();
-    } else {
-      co_await Jump(kCircuit[i]);
+    const int steps = kCircuit[i];
+    if (steps == 0) {
+      Idle();
+      co_await engine::WaitForSeconds(animSpeed + 0.1f);
+      continue;
     }
+    Squash(0.2f);
+    co_await engine::WaitForSeconds(0.1f);
+    Jump(steps);
+    co_await engine::WaitForSeconds(animSpeed - 0.4f);
+    Squash(0.2f);
+    co_await engine::WaitForSeconds(0.4f);
+    Util::SetLocalPositionX(bugs[static_cast<size_t>(GetFirstBug())]->transform(), kRowRight);
   }
 }
 
-engine::Routine Ladybug::Idle() {
-  engine::tween::ScaleY(transform(), kIdleScaleY, animSpeed - 0.1f).SetEase(idleCurve);
-  co_await engine::WaitForSeconds(animSpeed + 0.1f);
-}
+void Ladybug::Squash(float seconds) { engine::tween::ScaleY(transform(), kIdleScaleY, seconds).SetEase(idleCurve); }
 
-engine::Routine Ladybug::Jump(int steps) {
-  engine::Transform& t = transform();
-  engine::tween::ScaleY(t, kIdleScaleY, 0.2f).SetEase(idleCurve);
-  co_await engine::WaitForSeconds(0.1f);
-  engine::tween::LocalJump(t, {0, 0, 0}, 0.4f, 1, animSpeed - 0.15f);
+void Ladybug::Idle() { Squash(animSpeed - 0.1f); }
+
+void Ladybug::Jump(int steps) {
+  engine::tween::LocalJump(transform(), {0, 0, 0}, 0.4f, 1, animSpeed - 0.15f);
   for (const auto& bug : bugs) {
     engine::Transform& b = bug->transform();
     engine::tween::LocalMoveX(b, b.localPosition().x - kSpacing * static_cast<float>(steps), animSpeed - 0.1f);
   }
-  co_await engine::WaitForSeconds(animSpeed - 0.4f);
-  engine::tween::ScaleY(t, kIdleScaleY, 0.2f).SetEase(idleCurve);
-  co_await engine::WaitForSeconds(0.4f);
-  Util::SetLocalPositionX(bugs[static_cast<size_t>(GetFirstBug())]->transform(), kRowRight);
 }
 
 void Ladybug::OnPlayHit() {

@@ -312,9 +312,12 @@ class Ladybug : public TargetBehaviour, public ExposureForecast {
 
  private:
   bool HasBugs() const;
+  // The circuit: idles and jumps, with their waits.
   engine::Routine Move();
-  engine::Routine Idle();
-  engine::Routine Jump(int steps);
+  void Squash(float seconds);
+  void Idle();
+  // The row hops in place while every ladybug steps `steps` to the left.
+  void Jump(int steps);
   int GetFirstBug() const;
   void ResetBugPos();
   void KillTweens();

@@ -39,12 +39,15 @@ engine::SceneObject* Part(engine::SceneObject& parent, const std::string& name, 
 // One stage around a mover, or a first static stage and the mover second;
 // the clock reads from the mover's reset.
 struct Rig {
-  explicit Rig(testing::TargetMaker make, bool second = false) : scene(Options(std::move(make), second)) {
+  // `board`: the second stage arrives by the stage-number board.
+  explicit Rig(testing::TargetMaker make, bool second = false, bool board = false)
+      : scene(Options(std::move(make), second, board)) {
     for (auto& r : scene.records) r->target.position = kMoverPos;
     moverStage = second ? 2 : 1;
   }
-  static TargetSceneOptions Options(testing::TargetMaker make, bool second) {
+  static TargetSceneOptions Options(testing::TargetMaker make, bool second, bool board) {
     TargetSceneOptions o;
+    if (board) o.extra = [](TargetScene& s) { s.transition->showOn = {2}; };
     o.stages = second ? std::vector<StageSetup>{StageSetup{}, StageSetup{std::move(make)}}
                       : std::vector<StageSetup>{StageSetup{std::move(make)}};
     return o;
@@ -394,27 +397,51 @@ TEST(CrossingMoversTest, TheForecastNamesWhereThePartWillBeWhenTheBulletArrives)
 
 // ---- faults ----
 
-TEST(CrossingMoversTest, AStageArrivingThroughNextRunsItsFirstLegAsAtTheOrigin) {
-  engine::SceneObject* car = nullptr;
-  Rig r(MakeToyCar({{{-6, -2, 0}, {6, -2, 0}}}, car), /*second=*/true);
-  r.scene.Build();
-  r.scene.StartGameAndTap();
-  r.scene.WaitForAiming();
-  ASSERT_TRUE(r.scene.Shoot());
-  ASSERT_TRUE(r.scene.WaitForResult());
-  r.scene.Click(r.scene.nextButton);
-  ASSERT_TRUE(r.scene.WaitUntil([&] { return r.Mover()->isActiveAndEnabled(); }));
-  const engine::Vector3 group = r.Mover()->transform().parent()->position();
-  EXPECT_GT(std::fabs(group.x) + std::fabs(group.y), 5) << "the group still slides in";
-  r.resetAt = engine::Time::time();
-  // Through the pan and the first run, the car keeps to its route in the group.
-  for (int frame = 0; frame < 60 * 12; ++frame) {
-    r.scene.Tick();
-    const engine::Vector3 p = r.InGroup(*car);
-    ASSERT_NEAR(p.y, kMoverPos.y - 2, 1e-3f) << "frame " << frame;
-    ASSERT_GE(p.x, -6 - 1e-3f);
-    ASSERT_LE(p.x, 6 + 1e-3f);
-  }
+TEST(CrossingMoversTest, AStageArrivingThroughNextOrByTheBoardRunsItsFirstLegAsAtTheOrigin) {
+  struct Case {
+    const char* name;
+    std::function<testing::TargetMaker(engine::SceneObject*&)> make;
+    float lane;   // the part's y in the group
+    float reach;  // how far to each side of the group's x 0 its legs run
+    int frames;   // within the first leg's lane
+  };
+  const std::vector<Case> cases = {
+      {"ToyCar",
+       [](engine::SceneObject*& p) {
+         return MakeToyCar({{{-6, -2, 0}, {6, -2, 0}}}, p);
+       },
+       kMoverPos.y - 2, 6, 600},
+      {"Thief1", [](engine::SceneObject*& p) { return MakeThief1(p); }, kMoverPos.y + Thief1::kLaneY, Thief1::kWallX,
+       120},
+      {"Thief2", [](engine::SceneObject*& p) { return MakeThief2(p); }, kMoverPos.y + Thief2::kLanes[0], Thief2::kWallX,
+       55},
+  };
+  for (const bool board : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (board ? " by the board" : " by next"));
+      engine::SceneObject* part = nullptr;
+      Rig r(c.make(part), /*second=*/true, board);
+      r.scene.Build();
+      r.scene.StartGameAndTap();
+      r.scene.WaitForAiming();
+      ASSERT_TRUE(r.scene.Shoot());
+      ASSERT_TRUE(r.scene.WaitForResult());
+      r.scene.Click(r.scene.nextButton);
+      ASSERT_TRUE(r.scene.WaitUntil([&] { return r.Mover()->isActiveAndEnabled(); }));
+      const engine::Vector3 group = r.Mover()->transform().parent()->position();
+      EXPECT_GT(std::fabs(group.x) + std::fabs(group.y), 5) << "the group still slides in";
+      if (board) {
+        EXPECT_GT(group.y, 5) << "beside the board";
+      }
+      // Through the pan and the first leg, the part keeps to its leg in the group.
+      for (int frame = 0; frame < c.frames; ++frame) {
+        r.scene.Tick();
+        const engine::Vector3 p = r.InGroup(*part);
+        ASSERT_NEAR(p.y, c.lane, 1e-3f) << "frame " << frame;
+        ASSERT_GE(p.x, -c.reach - 1e-3f) << "frame " << frame;
+        ASSERT_LE(p.x, c.reach + 1e-3f) << "frame " << frame;
+      }
+    }
 }
 
 TEST(CrossingMoversTest, BadListsAndMissingChildrenAreLoggedWithTheStageAndTheTargetStaysStill) {
