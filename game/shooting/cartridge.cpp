@@ -40,8 +40,8 @@ void Cartridge::FollowReloadTimer() {
   engine::SceneObject* object = engine::Scene::FindIncludingInactive(reloadTimerObject);
   auto* timer = object ? object->GetComponent<Orvo::Scheduler::Timer>() : nullptr;
   if (!timer) {
-    engine::Log::Warningf(
-        "[ Cartridge ] no Timer on \"{}\"; only rewarded reloads refill the magazine", reloadTimerObject);
+    engine::Log::Warningf("[ Cartridge ] no Timer on \"{}\"; only rewarded reloads refill the magazine",
+                          reloadTimerObject);
     return;
   }
   reloadTimerDisposable =

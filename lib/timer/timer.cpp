@@ -101,7 +101,9 @@ void Timer::ReportCompleted() {
 }
 
 void Timer::Reset() {
-  engine::Prefs::SetString(prefKey, Util::Util::ToBinaryDateTextUtc(engine::Engine::Current().clock().NowUtc()));
+  Util::Util::BinaryDateBuffer stamp;
+  engine::Prefs::SetString(prefKey,
+                           Util::Util::WriteBinaryDateTextUtc(engine::Engine::Current().clock().NowUtc(), stamp));
   Set(time);
   restSec = time;
 }

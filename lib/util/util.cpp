@@ -279,10 +279,18 @@ std::string Util::ToBinaryDateText(int64_t localSeconds) {
 }
 
 std::string Util::ToBinaryDateTextUtc(int64_t utcSeconds) {
+  BinaryDateBuffer buffer;
+  return std::string(WriteBinaryDateTextUtc(utcSeconds, buffer));
+}
+
+std::string_view Util::WriteBinaryDateTextUtc(int64_t utcSeconds, BinaryDateBuffer& out) {
   const int64_t clamped =
       std::clamp<int64_t>(utcSeconds, -kEpochTicks / kTicksPerSecond, (kMaxTicks - kEpochTicks) / kTicksPerSecond);
   const int64_t ticks = clamped * kTicksPerSecond + kEpochTicks;
-  return std::to_string(static_cast<int64_t>(static_cast<uint64_t>(ticks) | kKindLocal));
+  const auto value = static_cast<int64_t>(static_cast<uint64_t>(ticks) | kKindLocal);
+  const auto [end, error] = std::to_chars(out.data(), out.data() + out.size(), value);
+  (void)error;  // 20 digits and a sign always fit
+  return std::string_view(out.data(), static_cast<size_t>(end - out.data()));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 // Center2D returns nullopt; nothing divides by a zero length.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -284,6 +285,9 @@ class Util {
   // offset, so differences of two stamps never move by a daylight-saving or
   // time-zone change. A wall-clock date (top bits 0) is read at today's rules.
   static std::string ToBinaryDateTextUtc(int64_t utcSeconds);
+  // The same text written into `out` (no heap use), for steady frames.
+  using BinaryDateBuffer = std::array<char, 24>;
+  static std::string_view WriteBinaryDateTextUtc(int64_t utcSeconds, BinaryDateBuffer& out);
   static std::optional<int64_t> FromBinaryDateTextUtc(std::string_view text);
 
   // ---- single-slot routines ----

@@ -41,8 +41,8 @@ def reload_sprites():
         sprite("supply_parachute", [
             line([(-1.6, 0.5), (-0.6, -1.45)], 0.05, INK), line([(-0.55, 0.35), (-0.3, -1.45)], 0.05, INK),
             line([(0.55, 0.35), (0.3, -1.45)], 0.05, INK), line([(1.6, 0.5), (0.6, -1.45)], 0.05, INK),
-            poly([(-1.75, 0.5)] + arc((0, 0.5), 1.75, 180, 0, 24, ry=1.0) + [(1.75, 0.5)], RED, ol(INK, 0.06)),
-            poly([(-0.6, 0.5)] + arc((0, 0.5), 0.6, 180, 0, 12, ry=1.0) + [(0.6, 0.5)], WHITE),
+            poly(arc((0, 0.5), 1.75, 180, 0, 24, ry=1.0), RED, ol(INK, 0.06)),
+            poly(arc((0, 0.5), 0.6, 180, 0, 12, ry=1.0), WHITE),
             poly([(-1.75, 0.5), (-1.17, 0.36), (-0.6, 0.5), (0, 0.36), (0.6, 0.5), (1.17, 0.36), (1.75, 0.5)],
                  RED_D),
         ], size=(3.6, 3.0)),
@@ -78,8 +78,8 @@ def rest_reload_time(active):
 def ads_reload():
     """"AdsReload": a rewarded video gives back ten bullets; BulletDisplay shows it at three bullets or fewer."""
     text = _ui("ReloadAdsButtonText", _rt((0.5, 0.5), (0, 4), (200, 90)), None, [
-        _ui("Amount", _rt((0.5, 0.5), (-30, 0), (110, 80)), [_text("+10", 46)]),
-        _ui("VideoMark", _rt((0.5, 0.5), (54, 0), (72, 40)),
+        _ui("Amount", _rt((0.5, 0.5), (-34, 0), (110, 80)), [_text("+10", 44)]),
+        _ui("VideoMark", _rt((0.5, 0.5), (48, 0), (62, 36)),
             [{"type": "Image", "sprite": "sprite:ui_video_mark", "raycastTarget": False}])])
     return _ui("AdsReload", _rt((1.0, 1.0), (RIGHT_X, RELOAD_Y), (220, 100)), [
         {"type": "Image", "sprite": "sprite:ui_btn_reload"}, {"type": "Button"}, {"type": "AdsReload"}],

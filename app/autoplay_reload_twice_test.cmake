@@ -1,0 +1,41 @@
+# In the reload mode two headless autoplay runs on one data folder each clear
+# every stage, reloading through the rewarded-reload button when the magazine
+# runs dry, and the second run starts with the magazine the first one left.
+set(data "${WORK_DIR}/autoplay-reload-data")
+file(REMOVE_RECURSE "${data}")
+file(READ "${ASSETS}/design/stages.json" records)
+string(REGEX MATCHALL "\"id\": [0-9]+" ids "${records}")
+list(LENGTH ids stageCount)
+
+function(play out_var)
+  execute_process(
+    COMMAND "${QUORL}" --headless --autoplay --seconds 900 --fixed-dt 0.016667 --seed 3 --data-dir "${data}"
+    OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "autoplay exited with ${rc}:\n${out}")
+  endif()
+  foreach(id RANGE 1 ${stageCount})
+    if(NOT out MATCHES "(^|\n)stage ${id} [^\n]*, grade [SABC], [0-9]+ bullet\\(s\\) left")
+      message(FATAL_ERROR "stage ${id} was not cleared (or its line shows no magazine):\n${out}")
+    endif()
+  endforeach()
+  if(NOT out MATCHES "; [1-9][0-9]* rewarded reload\\(s\\)")
+    message(FATAL_ERROR "the summary shows no rewarded reload:\n${out}")
+  endif()
+  set(${out_var} "${out}" PARENT_SCOPE)
+endfunction()
+
+play(first)
+play(second)
+string(REGEX MATCH "([0-9]+) bullet\\(s\\) left\n[^\n]*autoplay:" tail "${first}")
+set(left "${CMAKE_MATCH_1}")
+string(REGEX MATCH "([0-9]+) bullet\\(s\\) left" head "${second}")
+set(afterFirstShot "${CMAKE_MATCH_1}")
+# One shot spent at the second run's first stage; a dry magazine reloads first.
+if(left GREATER 0)
+  math(EXPR expected "${left} - 1")
+  if(NOT afterFirstShot EQUAL expected)
+    message(FATAL_ERROR "the first run left ${left} bullets, the second run's first stage left ${afterFirstShot}")
+  endif()
+endif()
+message(STATUS "every stage cleared twice in the reload mode; the magazine carried over (${left} left)")
