@@ -17,7 +17,9 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/fields.h"
 #include "engine/testing/alloc_counter.h"
+#include "engine/ui/button.h"
 #include "game/core/game.h"
+#include "game/menus/pause_slider.h"
 #include "game/shooting/bullet_hole_maker.h"
 #include "lib/tween/tweeners.h"
 
@@ -176,6 +178,28 @@ void BM_GameFrameWhileTheDistanceRolls(benchmark::State& state) {
   TimeFrames(state, [&world] { world.engine->Tick(1.0f / 60); });
 }
 BENCHMARK(BM_GameFrameWhileTheDistanceRolls)->Unit(benchmark::kMicrosecond);
+
+// Paused frames with the pause panel open on the rifle page (arg 0: at rest;
+// arg 1: sliding all the while, its slide stretched over the whole run).
+void BM_GameFrameWithThePausePanel(benchmark::State& state) {
+  GameWorld world;
+  engine::SceneObject* button = world.scene ? world.scene->FindObjectIncludingInactive("RifleButton") : nullptr;
+  engine::SceneObject* slider = world.scene ? world.scene->FindObjectIncludingInactive("Slider") : nullptr;
+  auto* pause = slider ? slider->GetComponent<quorl::PauseSlider>() : nullptr;
+  if (!button || !pause || !world.StartAiming()) {
+    state.SkipWithError("the game scene did not reach aiming with a pause panel");
+    return;
+  }
+  if (state.range(0) == 1) pause->duration = 3600;
+  button->GetComponent<engine::Button>()->Click();
+  for (int i = 0; i < 60; ++i) world.engine->Tick(1.0f / 60);
+  if (!pause->IsShowing()) {
+    state.SkipWithError("the pause panel did not open");
+    return;
+  }
+  TimeFrames(state, [&world] { world.engine->Tick(1.0f / 60); });
+}
+BENCHMARK(BM_GameFrameWithThePausePanel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {

@@ -11,6 +11,7 @@
 #include "game/core/service_bridge.h"
 #include "lib/ui/android_ui_stacker.h"
 #include "lib/ui/dialog_pop.h"
+#include "lib/util/util.h"
 
 namespace quorl {
 
@@ -20,13 +21,6 @@ using Orvo::UI::DialogPop;
 namespace {
 
 engine::Tween SineInOut(engine::Tween t) { return t.SetEase(engine::Ease::InOutSine).SetUnscaled(); }
-
-template <class G>
-void SetAlpha(G& graphic, float alpha) {
-  engine::Color c = graphic.color();
-  c.a = alpha;
-  graphic.SetColor(c);
-}
 
 }  // namespace
 
@@ -90,13 +84,13 @@ void Message::onEnable() {
   SineInOut(engine::tween::ScaleY(t, 1, 0.3f));
   if (image) {
     engine::tween::Kill(image.get());
-    SetAlpha(*image, 0);
+    Orvo::Util::Util::SetAlpha(*image, 0);
     engine::tween::FadeTo(*image, 1, 0.3f).SetUnscaled();
     engine::tween::FadeTo(*image, 0, 0.3f).SetDelay(kStay).SetUnscaled();
   }
   if (text) {
     engine::tween::Kill(text.get());
-    SetAlpha(*text, 0);
+    Orvo::Util::Util::SetAlpha(*text, 0);
     engine::tween::FadeTo(*text, 1, 0.3f).SetUnscaled();
   }
   engine::Ref<engine::SceneObject> go = sceneObject();

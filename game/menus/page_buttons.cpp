@@ -13,10 +13,7 @@ namespace quorl {
 namespace {
 
 void SetAlpha(engine::Image* image, float alpha) {
-  if (!image) return;
-  engine::Color c = image->color();
-  c.a = alpha;
-  image->SetColor(c);
+  if (image) Orvo::Util::Util::SetAlpha(*image, alpha);
 }
 
 bool IsFinishingStage(Game::Status status) {

@@ -10,6 +10,7 @@
 #include "game/menus/selector_binder.h"
 #include "game/results/ui_flow.h"
 #include "lib/ui/android_ui_stacker.h"
+#include "lib/util/util.h"
 
 namespace quorl {
 
@@ -77,11 +78,7 @@ void PauseBGButton::Describe(engine::Fields<PauseBGButton>& f) {
 
 void PauseBGButton::onCreate() {
   image = GetComponent<engine::Image>();
-  if (image) {
-    engine::Color c = image->color();
-    c.a = 0;
-    image->SetColor(c);
-  }
+  if (image) Orvo::Util::Util::SetAlpha(*image, 0);
   if (auto* button = GetComponent<engine::Button>()) clickDisposable = button->AddListener([this] { OnClick(); });
 }
 
@@ -95,10 +92,7 @@ void PauseBGButton::OnGamePause() { FadeTo(kShownAlpha); }
 
 void PauseBGButton::OnGameResume(bool) {
   for (engine::Image* icon : {settingIcon.get(), rifleIcon.get()}) {
-    if (!icon) continue;
-    engine::Color c = icon->color();
-    c.a = 1;
-    icon->SetColor(c);
+    if (icon) Orvo::Util::Util::SetAlpha(*icon, 1);
   }
   FadeTo(0);
 }

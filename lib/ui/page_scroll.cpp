@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "lib/util/util.h"
 
 namespace Orvo::UI {
 
@@ -14,19 +15,14 @@ void PageScroll::Play(engine::RectTransform& holder, float restX, float offset, 
   engine::tween::Kill(&picture);
   holder.SetAnchoredPosition({restX + offset, holder.anchoredPosition().y});
   engine::tween::AnchorPosX(holder, restX, kSlideDuration).SetUnscaled();
-  engine::Color c = picture.color();
-  c.a = 0;
-  picture.SetColor(c);
+  Util::Util::SetAlpha(picture, 0);
   engine::tween::FadeTo(picture, alpha, kFadeDuration).SetUnscaled();
 }
 
 namespace {
 
 void SetImageAlpha(engine::Image* image, float alpha) {
-  if (!image) return;
-  engine::Color c = image->color();
-  c.a = alpha;
-  image->SetColor(c);
+  if (image) Util::Util::SetAlpha(*image, alpha);
 }
 
 engine::Subscription BindArrow(engine::SceneObject& page, const char* name, const char* owner,

@@ -86,7 +86,7 @@ def stage_page():
         _label("Title", "STAGE", 56, pos=(0, 240), color=BROWN),
         _ui("StageHolder", _rt((0.5, 0.5), (0, -10), (300, 300)), None, [
             _ui("StageImage", _rt((0.5, 0.5), (0, 0), (250, 250)), [_img("ui_white")], [
-                _ui("GradeImage", _rt((0.5, 0.0), (0, -20), (150, 150)), [_img("grade_S")]),
+                _ui("GradeImage", _rt((0.5, 0.0), (0, -60), (150, 150)), [_img("grade_S")]),
             ]),
         ]),
         _ui("ClearBulletHoleView", _rt((0.5, 0.5), (250, 120), (140, 140)), [
