@@ -5,8 +5,8 @@
 // supported ones. The table chooses its language once, on first use: at its
 // own onCreate, or earlier when a localizer created before it in scene order
 // asks. AUTO takes the system language (the app-info service) when word 0
-// has it, else `defaultLanguage`; MANUAL keeps the authored
-// `selectedLanguage`.
+// has it, else `defaultLanguage` (with an info line naming both); MANUAL
+// keeps the authored `selectedLanguage`.
 //
 // A table without authored words reads `wordsFile` through the assets (the
 // scene's table and one created on demand alike). A missing or malformed
