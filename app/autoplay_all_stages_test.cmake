@@ -1,13 +1,14 @@
 # One headless autoplay run on a fresh data folder clears every stage of the
 # game in order, one line per stage, none taking more than three tries (the
 # timed stages make the bot wait for their windows, not shoot into them).
-set(data "${WORK_DIR}/autoplay-all-data")
+# EXTRA: more flags ("--lang;ko"); LABEL tells the runs' data folders apart.
+set(data "${WORK_DIR}/autoplay-all-data${LABEL}")
 file(REMOVE_RECURSE "${data}")
 file(READ "${ASSETS}/design/stages.json" records)
 string(REGEX MATCHALL "\"id\": [0-9]+" ids "${records}")
 list(LENGTH ids stageCount)
 execute_process(
-  COMMAND "${QUORL}" --headless --autoplay --seconds 900 --fixed-dt 0.016667 --seed 3 --data-dir "${data}"
+  COMMAND "${QUORL}" --headless --autoplay --seconds 900 --fixed-dt 0.016667 --seed 3 --data-dir "${data}" ${EXTRA}
   OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "autoplay exited with ${rc}:\n${out}")

@@ -171,6 +171,18 @@ TEST(LocalizedSceneTest, TheWordsFileHasEveryLanguageOfWordZeroForEveryWord) {
   std::vector<LanguageId> languages;
   for (const auto& t : table->words.front().str) languages.push_back(t.lang);
   EXPECT_EQ(languages, (std::vector<LanguageId>{LanguageId::English, LanguageId::Korean}));
+  // The words code names by index carry their meanings.
+  using Orvo::Localize::LocalizeConstant;
+  const std::vector<std::pair<int, const char*>> named = {{LocalizeConstant::INDEX_SOUND, "Sound"},
+                                                          {LocalizeConstant::INDEX_HAPTIC, "Haptic"},
+                                                          {LocalizeConstant::INDEX_ON, "ON"},
+                                                          {LocalizeConstant::INDEX_OFF, "OFF"},
+                                                          {LocalizeConstant::INDEX_SPEED, "Speed"},
+                                                          {LocalizeConstant::INDEX_SIZE, "Size"},
+                                                          {LocalizeConstant::INDEX_WATCH_ADS, "WATCH ADS "},
+                                                          {LocalizeConstant::INDEX_SHOOT, "SHOOT "},
+                                                          {LocalizeConstant::INDEX_MORE_BULLET, " MORE!"}};
+  for (const auto& [index, english] : named) EXPECT_EQ(table->GetTranslated(index), english) << index;
   for (size_t i = 0; i < table->words.size(); ++i) {
     SCOPED_TRACE(i);
     const auto& word = table->words[i].str;

@@ -16,6 +16,7 @@
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/fields.h"
+#include "engine/services/sdk_services.h"
 #include "engine/testing/alloc_counter.h"
 #include "engine/ui/button.h"
 #include "game/core/game.h"
@@ -31,7 +32,8 @@ struct GameWorld {
   engine::Scene* scene = nullptr;
 
   // startStage: the stage the saved progress resumes at (0: a new player).
-  explicit GameWorld(int startStage = 0) {
+  // language: the system language the app info reports.
+  explicit GameWorld(int startStage = 0, engine::SystemLanguage language = engine::SystemLanguage::English) {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     quorl::app::RegisterEverything(registry);
     engine = std::make_unique<engine::Engine>();
@@ -41,6 +43,7 @@ struct GameWorld {
       engine::Prefs::SetInt("currentStage", startStage);
       for (int id = 1; id < startStage; ++id) engine::Prefs::SetBool("clearStage" + std::to_string(id), true);
     }
+    engine::SdkServices::Of(*engine).appInfo.systemLanguage = language;
     engine::Assets::Install(*engine, QUORL_SOURCE_DIR "/assets", registry);
     scene = engine::LoadSceneFile(*engine, registry, "scenes/InGame-Orvo.scene.json");
   }
@@ -96,6 +99,13 @@ void BM_GameFrameWhileAiming(benchmark::State& state) {
   RunAimingFrames(state, world, 30);  // warm the pools
 }
 BENCHMARK(BM_GameFrameWhileAiming)->Unit(benchmark::kMicrosecond);
+
+// The same in Korean: the localizers are gone after their first frame.
+void BM_GameFrameWhileAimingInKorean(benchmark::State& state) {
+  GameWorld world(0, engine::SystemLanguage::Korean);
+  RunAimingFrames(state, world, 30);
+}
+BENCHMARK(BM_GameFrameWhileAimingInKorean)->Unit(benchmark::kMicrosecond);
 
 // The same frame on a timed stage whose target runs its clock meanwhile
 // (panels, lamps, mole, phone, ghost, faucet, spider, lookalikes, hoops):

@@ -12,7 +12,13 @@ namespace Orvo::Localize {
 
 namespace {
 const char* const kTag = "[ Language ]";
+
+const char* LanguageName(LanguageId id) {
+  for (const engine::EnumEntry& e : engine::EnumInfo<LanguageId>::entries)
+    if (e.value == static_cast<int64_t>(id)) return e.name;
+  return "?";
 }
+}  // namespace
 
 void Language::Translated::Describe(engine::Fields<Translated>& f) {
   f("lang", &Translated::lang);
@@ -66,7 +72,16 @@ void Language::SetSelectedLanguage() {
   const engine::Engine* e = engine::Engine::HasCurrent() ? &engine::Engine::Current() : nullptr;
   const engine::SdkServices* services = e ? e->Get<engine::SdkServices>() : nullptr;
   const LanguageId system = services ? services->appInfo.systemLanguage : engine::LanguageFromEnvironment();
-  selectedLanguage = IsLanguageSupport(system) ? system : defaultLanguage;
+  if (IsLanguageSupport(system)) {
+    selectedLanguage = system;
+    return;
+  }
+  selectedLanguage = defaultLanguage;
+  // An empty table has logged its file's problem already.
+  if (words.empty()) return;
+  Test::Logger::Info(fmt::format("system language {} is not in the word table: {}", LanguageName(system),
+                                 LanguageName(defaultLanguage)),
+                     kTag);
 }
 
 LanguageId Language::SelectedLanguage() {

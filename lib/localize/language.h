@@ -5,8 +5,8 @@
 // supported ones. The table chooses its language once, on first use: at its
 // own onCreate, or earlier when a localizer created before it in scene order
 // asks. AUTO takes the system language (the app-info service) when word 0
-// has it, else `defaultLanguage`; MANUAL keeps the authored
-// `selectedLanguage`.
+// has it, else `defaultLanguage` (with an info line naming both); MANUAL
+// keeps the authored `selectedLanguage`.
 //
 // A table without authored words reads `wordsFile` through the assets (the
 // scene's table and one created on demand alike). A missing or malformed
@@ -77,6 +77,19 @@ class Language : public Orvo::Pattern::Singleton<Language> {
   void SetSelectedLanguage();
 
   bool chosen_ = false;
+};
+
+// The word indices code names. 4 and 7 are words only the scenes use.
+struct LocalizeConstant {
+  static inline const int INDEX_SOUND = 0;         // the sound switch
+  static inline const int INDEX_HAPTIC = 1;        // the haptic switch
+  static inline const int INDEX_ON = 2;            // a switch's state: on
+  static inline const int INDEX_OFF = 3;           // ... and off
+  static inline const int INDEX_SPEED = 5;         // the rifle's speed
+  static inline const int INDEX_SIZE = 6;          // the rifle's bullet size
+  static inline const int INDEX_WATCH_ADS = 8;     // before the count of ads still to watch
+  static inline const int INDEX_SHOOT = 9;         // "shoot N more": before N ...
+  static inline const int INDEX_MORE_BULLET = 10;  // ... and after it, joined without spaces
 };
 
 }  // namespace Orvo::Localize

@@ -92,16 +92,20 @@ TEST(LanguageTest, TheTableChoosesTheSystemLanguageWhenWordZeroHasItElseTheDefau
     LanguageId system;
     std::string fields;
     LanguageId expected;
+    const char* line = nullptr;  // null: none
   };
   const std::vector<Case> cases = {
       {"Korean system, AUTO", LanguageId::Korean, "", LanguageId::Korean},
-      {"French system: the default", LanguageId::French, "", LanguageId::English},
-      {"unknown system: the default", LanguageId::Unknown, "", LanguageId::English},
+      {"French system: the default", LanguageId::French, "", LanguageId::English,
+       "[ ORVO I ][ Language ] : system language French is not in the word table: English"},
+      {"unknown system: the default", LanguageId::Unknown, "", LanguageId::English,
+       "[ ORVO I ][ Language ] : system language Unknown is not in the word table: English"},
       {"MANUAL keeps the authored language", LanguageId::Korean, R"(, "mode": "MANUAL", "selectedLanguage": "English")",
        LanguageId::English},
       {"MANUAL keeps it even when unsupported", LanguageId::English,
        R"(, "mode": "MANUAL", "selectedLanguage": "Japanese")", LanguageId::Japanese},
-      {"an authored default", LanguageId::French, R"(, "defaultLanguage": "Korean")", LanguageId::Korean},
+      {"an authored default", LanguageId::French, R"(, "defaultLanguage": "Korean")", LanguageId::Korean,
+       "[ ORVO I ][ Language ] : system language French is not in the word table: Korean"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -110,6 +114,8 @@ TEST(LanguageTest, TheTableChoosesTheSystemLanguageWhenWordZeroHasItElseTheDefau
     w.world->Step();
     EXPECT_EQ(w.Table()->selectedLanguage, c.expected);
     EXPECT_EQ(w.Table()->WordCount(), 3u);
+    EXPECT_EQ(engine::Log::Contains("is not in the word table"), c.line != nullptr);
+    EXPECT_TRUE(!c.line || engine::Log::Contains(c.line));
   }
 }
 
