@@ -22,7 +22,7 @@ struct Options {
   std::string dataDir;  // "" = the user's data folder
   std::string script, record, replay;
   bool autoplay = false;
-  float skill = 1;  // --skill S: the bot's hands, 0 < S <= 1 (1 = perfect)
+  float skill = 1;     // --skill S: the bot's hands, 0 < S <= 1 (1 = perfect)
   bool audio = false;  // --audio: open the sound device even headless
   std::string screenshot;
   std::string lang;

@@ -136,8 +136,8 @@ TEST_F(LayoutTest, BestFitShrinksATextToItsBoxNeverBelowTheFloor) {
        false, 10, 10},
       {"wrapped and too tall: shrinks until the lines fit", HorizontalWrapMode::Wrap, natural * 0.5f, lineHeight * 1.5f,
        5, true, 19, 5},
-      {"too tall for one line: shrinks by height", HorizontalWrapMode::Overflow, natural * 2, lineHeight * 0.5f, 5, true,
-       10.1f, 9},
+      {"too tall for one line: shrinks by height", HorizontalWrapMode::Overflow, natural * 2, lineHeight * 0.5f, 5,
+       true, 10.1f, 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
