@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 
 namespace engine {
 
@@ -71,6 +73,21 @@ bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& out, std::st
   }
   out.resize(got);
   return true;
+}
+
+std::string MoveFileAside(const std::string& path, std::error_code& error) {
+  namespace fs = std::filesystem;
+  const auto now = static_cast<long long>(std::time(nullptr));
+  // symlink_status: a dangling link still takes the name.
+  auto taken = [](const std::string& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+  };
+  const std::string base = path + ".corrupt-" + std::to_string(now);
+  std::string aside = base;
+  for (int n = 2; taken(aside); ++n) aside = base + "-" + std::to_string(n);
+  fs::rename(path, aside, error);
+  return error ? std::string() : aside;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace engine {
@@ -21,5 +22,11 @@ bool IsRegularFile(const std::string& path);
 // `error` ("not a regular file", "larger than ...", or the system's word).
 bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& out, std::string& error,
                      size_t maxBytes = kMaxAssetFileBytes);
+
+// Moves a file the game cannot use out of the way, so it is kept for a look
+// and a fresh one can take its place: renames it to
+// `path.corrupt-<unix time>` (with "-2", "-3", ... when that name is taken).
+// Returns the new name, or "" with the reason in `error` when it stays.
+std::string MoveFileAside(const std::string& path, std::error_code& error);
 
 }  // namespace engine

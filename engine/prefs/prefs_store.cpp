@@ -9,6 +9,7 @@
 
 #include "engine/log/log.h"
 #include "engine/prefs/prefs_file.h"
+#include "engine/regular_file.h"
 
 namespace engine {
 namespace {
@@ -28,11 +29,8 @@ bool Exists(const fs::path& p) {
 // Returns the new name, or "" when the file could not be moved: then it must
 // not be opened again, and the store stays in memory.
 std::string MoveAside(const std::string& path) {
-  std::string aside = fmt::format("{}.corrupt-{}", path, static_cast<long long>(std::time(nullptr)));
-  for (int n = 2; Exists(aside); ++n)
-    aside = fmt::format("{}.corrupt-{}-{}", path, static_cast<long long>(std::time(nullptr)), n);
   std::error_code ec;
-  fs::rename(path, aside, ec);
+  const std::string aside = MoveFileAside(path, ec);
   if (ec) return {};
   // A log left beside a fresh file would be replayed into it, so it goes too.
   for (const char* suffix : {"-wal", "-journal"}) {

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "engine/log/log.h"
+#include "engine/regular_file.h"
 
 namespace engine {
 
@@ -207,10 +208,7 @@ void RemoteSettingsService::LoadSaved() {
     SetLastLaunch(*std::move(document));
     return;
   }
-  std::string aside = fmt::format("{}.corrupt-{}", path.string(), static_cast<long long>(std::time(nullptr)));
-  for (int n = 2; fs::exists(aside, ec); ++n)
-    aside = fmt::format("{}.corrupt-{}-{}", path.string(), std::time(nullptr), n);
-  fs::rename(path, aside, ec);
+  const std::string aside = MoveFileAside(path.string(), ec);
   Log::Error(fmt::format("{} the kept document {} is unreadable ({}); moved it to {} and start without last values",
                          kTag, path.string(), error, ec ? std::string("nowhere: ") + ec.message() : aside));
 }
