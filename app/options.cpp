@@ -88,7 +88,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       out = args[++i];
       return true;
     };
-    std::string v;
+    // The flag's value as a number that `valid` accepts; else `message`
+    // (unless a missing value has already said why).
+    auto number = [&](auto& out, auto valid, const char* message) {
+      std::string v;
+      if (value(v) && ParseNumber(v, out) && valid(out)) return true;
+      if (error.empty()) error = message;
+      return false;
+    };
     if (i == 0 && a == "validate") {
       o.validate = true;
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.validateDir = args[++i];
@@ -104,30 +111,32 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.version = true;
     } else if (a == "--frames") {
       int64_t n = 0;
-      if (!value(v) || !ParseNumber(v, n) || n < 0)
-        return error.empty() ? (error = "--frames needs a count", false) : false;
+      if (!number(
+              n, [](int64_t x) { return x >= 0; }, "--frames needs a count"))
+        return false;
       o.frames = n;
     } else if (a == "--seconds") {
       double s = 0;
-      if (!value(v) || !ParseNumber(v, s) || !(s >= 0))
-        return error.empty() ? (error = "--seconds needs a number", false) : false;
+      if (!number(
+              s, [](double x) { return x >= 0; }, "--seconds needs a number"))
+        return false;
       o.seconds = s;
     } else if (a == "--fixed-dt") {
       float dt = 0;
-      if (!value(v) || !ParseNumber(v, dt) || !(dt > 0 && dt <= 1)) {
-        if (error.empty()) error = "--fixed-dt needs a step in (0, 1] seconds";
+      if (!number(
+              dt, [](float x) { return x > 0 && x <= 1; }, "--fixed-dt needs a step in (0, 1] seconds"))
         return false;
-      }
       o.fixedDt = dt;
     } else if (a == "--seed") {
-      if (!value(v) || !ParseNumber(v, o.seed)) return error.empty() ? (error = "--seed needs a number", false) : false;
+      if (!number(
+              o.seed, [](auto) { return true; }, "--seed needs a number"))
+        return false;
       o.seedGiven = true;
     } else if (a == "--skill") {
       float skill = 0;
-      if (!value(v) || !ParseNumber(v, skill) || !(skill > 0 && skill <= 1)) {
-        if (error.empty()) error = "--skill needs a skill in (0, 1]";
+      if (!number(
+              skill, [](float x) { return x > 0 && x <= 1; }, "--skill needs a skill in (0, 1]"))
         return false;
-      }
       o.skill = skill;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
@@ -149,10 +158,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.adNetwork)) return false;
     } else if (a == "--demo-interstitial") {
       float at = 0;
-      if (!value(v) || !ParseNumber(v, at) || !(at >= 0)) {
-        if (error.empty()) error = "--demo-interstitial needs seconds";
+      if (!number(
+              at, [](float x) { return x >= 0; }, "--demo-interstitial needs seconds"))
         return false;
-      }
       o.demoInterstitial = at;
     } else {
       error = "unknown option " + a;
