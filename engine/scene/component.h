@@ -40,6 +40,8 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
+  // Its onStart has run (true already while it runs).
+  bool hasStarted() const { return started_; }
 
   SceneObject* sceneObject() const { return owner_; }
   Transform& transform() const;

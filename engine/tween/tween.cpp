@@ -180,6 +180,30 @@ float Tween::Elapsed() const {
   return n ? static_cast<float>(std::max(0.0, n->t - n->delay)) : 0.0f;
 }
 
+namespace {
+
+// The value a transform tween gives at `elapsed`, through `at` (position or
+// scale); nullopt where the header says.
+template <class At>
+std::optional<Vector3> TransformValueAt(const Tween& h, float elapsed, Vector3 (Transform::*now)() const, At at) {
+  const TweenNode* n = TweenAccess::Node(h);
+  if (!n || n->isSequence || n->parent >= 0 || !n->captured || !n->transform) return std::nullopt;
+  if (n->hasLife && n->life.expired()) return std::nullopt;  // its object is gone
+  Vector3 out;
+  if (!at(*n, detail::EasedProgressAt(*n, elapsed), (n->transform->*now)(), out)) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+std::optional<Vector3> Tween::LocalPositionAt(float elapsed) const {
+  return TransformValueAt(*this, elapsed, &Transform::localPosition, detail::LocalPositionAtProgress);
+}
+
+std::optional<Vector3> Tween::LocalScaleAt(float elapsed) const {
+  return TransformValueAt(*this, elapsed, &Transform::localScale, detail::LocalScaleAtProgress);
+}
+
 // ---- handle: control ----
 
 void Tween::Play() {

@@ -66,6 +66,7 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -125,6 +126,19 @@ class Tween {
   int CompletedLoops() const;
   // Time into the tween after its delay, across passes.
   float Elapsed() const;
+
+  // Look-ahead for planners, with no side effect: the local position (a
+  // local or one-axis position tween, a jump or a path) or the local scale
+  // (a scale tween) this tween gives its transform at `elapsed` seconds into
+  // its passes (as Elapsed() counts them: loops, yoyo and ease applied,
+  // clamped to the end). An axis the tween leaves alone reads as the
+  // transform has it now. Nullopt for a dead handle, a sequence or its part,
+  // another property, or a tween whose start values are not read yet (one
+  // started this frame). What Play, Pause or a restart will do meanwhile is
+  // the caller's to add: Elapsed() + seconds ahead is the forecast of a tween
+  // playing forwards.
+  std::optional<Vector3> LocalPositionAt(float elapsed) const;
+  std::optional<Vector3> LocalScaleAt(float elapsed) const;
 
   void Play();
   void Pause();

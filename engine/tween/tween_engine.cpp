@@ -48,8 +48,8 @@ float EaseValue(const TweenNode& n, float s) {
 
 bool YoyoBackwardPass(const TweenNode& n, int64_t pass) { return n.loopType == LoopType::Yoyo && (pass & 1) != 0; }
 
-// Writes the value at a place on the timeline.
-void ApplyAt(TweenNode& n, const Where& w) {
+// The eased progress at a place on the timeline.
+float EasedAt(const TweenNode& n, const Where& w) {
   float s;
   if (n.duration <= 0) {
     // Straight to the end of the last pass (a yoyo of an even count is back at the start).
@@ -58,8 +58,11 @@ void ApplyAt(TweenNode& n, const Where& w) {
     s = static_cast<float>(w.pos / n.duration);
     if (YoyoBackwardPass(n, w.pass)) s = 1 - s;
   }
-  detail::ApplyProgress(n, EaseValue(n, s));
+  return EaseValue(n, s);
 }
+
+// Writes the value at a place on the timeline.
+void ApplyAt(TweenNode& n, const Where& w) { detail::ApplyProgress(n, EasedAt(n, w)); }
 
 // Which life of a pool slot a walk started on: a callback that kills the
 // tween (new generation) or restarts it (new epoch) changes it.
@@ -98,6 +101,10 @@ const char* CallbackName(std::function<void()> TweenNode::*slot) {
 }
 
 }  // namespace
+
+float detail::EasedProgressAt(const TweenNode& n, double elapsed) {
+  return EasedAt(n, Locate(n, static_cast<double>(n.delay) + std::max(0.0, elapsed)));
+}
 
 TweenEngine::TweenEngine(Engine& engine) : engine_(engine), serial_(gNextSerial.fetch_add(1)) { Reserve(kChunkSize); }
 

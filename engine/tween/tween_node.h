@@ -150,6 +150,13 @@ inline constexpr int kPathSamples = 16;
 void CaptureValues(TweenNode& n, RandomGenerator& random);
 // Writes the value at eased progress `e` (0 = start of a pass, 1 = end).
 void ApplyProgress(TweenNode& n, float e);
+// What ApplyProgress would write for a position (local ones, jumps and
+// paths) or a local scale, computed only: `now` is the transform's current
+// value, for the axes the tween leaves alone. False for other properties.
+bool LocalPositionAtProgress(const TweenNode& n, float e, Vector3 now, Vector3& out);
+bool LocalScaleAtProgress(const TweenNode& n, float e, Vector3 now, Vector3& out);
+// The eased progress the timeline gives at `elapsed` seconds past the delay.
+float EasedProgressAt(const TweenNode& n, double elapsed);
 
 }  // namespace detail
 }  // namespace engine

@@ -148,6 +148,19 @@ Vector3 PathPoint(const TweenNode& n, float p) {
   return SegmentPoint(n, seg, along - static_cast<float>(seg));
 }
 
+// ---- jump ----
+Vector3 JumpPoint(const TweenNode& n, float e) {
+  const float p = Mathf::Clamp01(e);
+  Vector3 v = Mix3(n, p);
+  // Hops follow the same progress as the ground travel; each is a parabola
+  // of height `power` that ends on the ground.
+  const int jumps = std::max(1, n.jumps);
+  const float x = p * static_cast<float>(jumps);
+  const float f = x - std::floor(x);
+  if (p < 1) v.y += n.power * 4.0f * f * (1.0f - f);
+  return v;
+}
+
 // ---- custom accessors ----
 struct ReadInto {
   float* out;
@@ -354,14 +367,7 @@ void ApplyProgress(TweenNode& n, float e) {
     }
     case TweenProp::LocalJump:
     case TweenProp::Jump: {
-      const float p = Mathf::Clamp01(e);
-      Vector3 v = Mix3(n, p);
-      // Hops follow the same progress as the ground travel; each is a
-      // parabola of height `power` that ends on the ground.
-      const int jumps = std::max(1, n.jumps);
-      const float x = p * static_cast<float>(jumps);
-      const float f = x - std::floor(x);
-      if (p < 1) v.y += n.power * 4.0f * f * (1.0f - f);
+      const Vector3 v = JumpPoint(n, e);
       if (n.prop == TweenProp::LocalJump) {
         tr->SetLocalPosition(v);
       } else {
@@ -372,6 +378,40 @@ void ApplyProgress(TweenNode& n, float e) {
     case TweenProp::LocalPath:
       tr->SetLocalPosition(PathPoint(n, Mathf::Clamp01(e)));
       return;
+  }
+}
+
+bool LocalPositionAtProgress(const TweenNode& n, float e, Vector3 now, Vector3& out) {
+  switch (n.prop) {
+    case TweenProp::LocalPosition:
+      out = Mix3(n, e);
+      return true;
+    case TweenProp::LocalPositionAxis:
+      out = now;
+      AxisOf(out, n.axis) = Mix(n, 0, e);
+      return true;
+    case TweenProp::LocalJump:
+      out = JumpPoint(n, e);
+      return true;
+    case TweenProp::LocalPath:
+      out = PathPoint(n, Mathf::Clamp01(e));
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool LocalScaleAtProgress(const TweenNode& n, float e, Vector3 now, Vector3& out) {
+  switch (n.prop) {
+    case TweenProp::LocalScale:
+      out = Mix3(n, e);
+      return true;
+    case TweenProp::LocalScaleAxis:
+      out = now;
+      AxisOf(out, n.axis) = Mix(n, 0, e);
+      return true;
+    default:
+      return false;
   }
 }
 

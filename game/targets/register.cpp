@@ -3,6 +3,7 @@
 #include "engine/scene/fields.h"
 #include "game/targets/crossing_movers.h"
 #include "game/targets/in_game_scaler.h"
+#include "game/targets/path_movers.h"
 #include "game/targets/target_behaviour.h"
 #include "game/targets/timed_exposure_targets.h"
 
@@ -39,6 +40,18 @@ void RegisterTargetComponents(engine::ComponentRegistry& registry) {
   registry.Register<PaperShip>("PaperShip");
   registry.Register<ToiletPaper>("ToiletPaper");
   registry.Register<Ladybug>("Ladybug");
+  registry.Register<Boomerang>("Boomerang");
+  registry.Register<Clay>("Clay");
+  registry.Register<FlyingFish>("FlyingFish");
+  registry.Register<Ghost>("Ghost");
+  registry.Register<Spring>("Spring");
+  registry.Register<MovableBalloon>("MovableBalloon");
+  registry.Register<SpiderOnWeb>("SpiderOnWeb");
+  registry.Register<MovablePhone>("MovablePhone");
+  registry.Register<Ant>("Ant");
+  registry.Register<LastLeaf>("LastLeaf");
+  registry.Register<Summer>("Summer");
+  registry.Register<SummerWave>("SummerWave");
 }
 
 }  // namespace quorl
