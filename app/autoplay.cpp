@@ -65,16 +65,27 @@ bool CountsAt(const ExposureForecast& f, engine::Vector2 aim, float ahead) {
 }
 
 // Where to lock the horizontal line: the first exposed part, from a second
-// ahead on, that stands still for a moment (a moving one only when no part
-// ever rests), else nothing yet.
+// ahead on, that stands still for a moment; else, for a part that never
+// rests, the moment it crosses a row most slowly (a mover on a path), so the
+// vertical lock still finds it in that row when the bullet arrives; else
+// nothing yet.
 std::optional<engine::Vector2> PlanPoint(const ExposureForecast& f) {
   std::optional<engine::Vector2> moving;
+  float slowest = 0;
   for (float t = 1.0f; t < 20.0f; t += 0.1f) {
     const auto e = f.ExposureAt(t);
     if (!e) continue;
     const auto later = f.ExposureAt(t + 0.4f);
     if (later && engine::Vector2::Distance(e->point, later->point) < 0.05f) return e->point;
-    if (!moving) moving = e->point;
+    if (t > 10.0f) continue;  // a moving plan looks no further than a few passes of the lines
+    // How long it stays within its reach of this row (capped at a second).
+    const auto soon = f.ExposureAt(t + 0.02f);
+    const float climb = soon ? std::fabs(soon->point.y - e->point.y) / 0.02f : 0;
+    const float inRow = climb > 0 ? std::min(1.0f, e->radius / climb) : 1.0f;
+    if (!moving || inRow > slowest + 0.05f) {
+      moving = e->point;
+      slowest = inRow;
+    }
   }
   return moving;
 }

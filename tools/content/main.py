@@ -19,6 +19,7 @@ import holes
 import scene_rifles
 import scene_reload
 import words
+import stages_paths
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 SHOW_ON = [5, 9, 13, 17, 21, 25, 29, 33]
@@ -72,7 +73,11 @@ def main():
     write(os.path.join(ASSETS, "templates/%s.json" % scene_rifles.TOAST_TEMPLATE), scene_rifles.toast_template())
     write(os.path.join(ASSETS, "lang/words.json"), table.document())
     keys = [k for k, *_ in built]
-    write(os.path.join(ASSETS, "scenes/InGame-Orvo.scene.json"), scene_def.scene(keys, SHOW_ON))
+    # The board every fourth stage, on through stages added after the list.
+    show_on = SHOW_ON + list(range(SHOW_ON[-1] + 4, len(keys) + 1, 4))
+    game_scene = scene_def.scene(keys, show_on)
+    stages_paths.check_authored_active(built, game_scene)
+    write(os.path.join(ASSETS, "scenes/InGame-Orvo.scene.json"), game_scene)
     print("%d stages, %d sprites" % (len(built), len(seen)))
     for i, (key, rec, *_rest) in enumerate(built):
         print("%2d %-14s %-28s %s" % (i + 1, key, rec["target"]["name"], rec["alias"]))

@@ -6,6 +6,7 @@ import holes
 import scene_reload
 import scene_rifles
 import scene_pause
+import stages_paths
 import words
 
 SOUNDS = ["aim", "alarm", "bell", "clank", "click", "erase_folder", "gacha", "hit", "miss", "monster",
@@ -139,8 +140,9 @@ def world(stage_names, show_on):
     ], [{"type": "Camera", "isMainCamera": True, "orthographicSize": 9.6, "backgroundColor": "#1E1830"},
         {"type": "CameraMover"}])
 
-    stages = [{"template": "stages/" + key, "name": "Stage%02d" % (i + 1), "active": False}
-              for i, key in enumerate(stage_names)]
+    # Path movers spend their first activation inert: their stages load active.
+    stages = [{"template": "stages/" + key, "name": "Stage%02d" % (i + 1),
+               "active": key in stages_paths.AUTHORED_ACTIVE} for i, key in enumerate(stage_names)]
     group = {key: "@/StageController/Stage%02d" % (i + 1) for i, key in enumerate(stage_names)}
     controller = obj("StageController", (0, 0, 0), stages, [
         {"type": "StageSaver", "stageDesign": "asset:design/stage_design"},

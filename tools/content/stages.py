@@ -1154,18 +1154,22 @@ def bell():
 # the others. Stage ids follow this order.
 import stages_timed  # noqa: E402  (it reads the helpers above)
 import stages_movers  # noqa: E402
+import stages_paths  # noqa: E402
 
 PLAY_ORDER = [
     "paper_target", "bean_can", "balloons", "alarm_clock", "apple",
-    "range_panels", "thief_wall", "cat_cutout", "traffic_light", "toy_car", "spider", "whack_mole", "paper_ship",
-    "archery", "phone", "tire_road", "pizza", "ghost_windows", "ladybugs", "cat_returns", "faucet", "thief_zigzag",
-    "rating", "cellar_spider", "toilet_paper", "snowman", "lookalikes", "trophy", "circus_rings", "red_bean_cans",
+    "range_panels", "last_leaf", "thief_wall", "cat_cutout", "boomerang", "traffic_light", "toy_car", "ant_butter",
+    "spider", "whack_mole", "paper_ship", "party_balloon",
+    "archery", "phone", "flying_fish", "tire_road", "pizza", "ghost_windows", "summer_sea", "ladybugs", "cat_returns",
+    "phone_toss", "faucet", "thief_zigzag",
+    "rating", "garden_spider", "cellar_spider", "toilet_paper", "ghost_drift", "snowman", "lookalikes", "clay_pigeon",
+    "trophy", "circus_rings", "spring_stairs", "red_bean_cans",
     "wanted", "spray_can", "bell",
 ]
 
 
 def _ordered():
-    by_name = {fn.__name__: fn for fn in STAGES + stages_timed.TIMED + stages_movers.MOVERS}
+    by_name = {fn.__name__: fn for fn in STAGES + stages_timed.TIMED + stages_movers.MOVERS + stages_paths.PATHS}
     assert sorted(by_name) == sorted(PLAY_ORDER), "PLAY_ORDER must name every stage once"
     return [by_name[name] for name in PLAY_ORDER]
 

@@ -100,6 +100,17 @@ TARGET_KO = {
     "tyre": "타이어",
     "wanted no.3": "현상수배 3호",
     "water drop": "물방울",
+    "boomerang": "부메랑",
+    "clay pigeon": "클레이 표적",
+    "flying fish": "날치",
+    "wandering ghost": "떠도는 유령",
+    "spring": "용수철",
+    "party balloon": "파티 풍선",
+    "garden spider": "호랑거미",
+    "tossed phone": "날아가는 휴대폰",
+    "ant": "개미",
+    "last leaf": "마지막 잎새",
+    "floating leaf": "떠다니는 나뭇잎",
 }
 
 
