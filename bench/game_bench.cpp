@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/registry.h"
 #include "engine/assets/assets.h"
@@ -20,6 +21,7 @@
 #include "engine/testing/alloc_counter.h"
 #include "engine/ui/button.h"
 #include "game/core/game.h"
+#include "game/core/stage_controller.h"
 #include "game/menus/pause_slider.h"
 #include "game/shooting/bullet_hole_maker.h"
 #include "lib/tween/tweeners.h"
@@ -107,41 +109,53 @@ void BM_GameFrameWhileAimingInKorean(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameWhileAimingInKorean)->Unit(benchmark::kMicrosecond);
 
-// The same frame on a timed stage whose target runs its clock meanwhile
-// (panels, lamps, mole, phone, ghost, faucet, spider, lookalikes, hoops):
-// 10 s of warm-up first, so every kind of step of the clock has run once.
-void BM_GameFrameOnTimedStage(benchmark::State& state) {
-  GameWorld world(static_cast<int>(state.range(0)));
-  RunAimingFrames(state, world, 600);
+// The id of the stage whose target is a `type` (its place in the play
+// order, which grows as stages are added), or 0 when there is none.
+int StageOf(std::string_view type) {
+  GameWorld probe;
+  engine::SceneObject* o = engine::Scene::FindIncludingInactive("StageController");
+  const auto* controller = o ? o->GetComponent<quorl::StageController>() : nullptr;
+  if (!controller) return 0;
+  const auto& groups = controller->GetStageDesignGo();
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const engine::SceneObject* target = groups[i] ? groups[i]->Find("Target") : nullptr;
+    for (size_t c = 0; target && c < target->componentCount(); ++c)
+      if (target->component(c)->TypeName() == type) return static_cast<int>(i) + 1;
+  }
+  return 0;
 }
-BENCHMARK(BM_GameFrameOnTimedStage)
-    ->Arg(6)
-    ->Arg(9)
-    ->Arg(11)
-    ->Arg(12)
-    ->Arg(15)
-    ->Arg(18)
-    ->Arg(21)
-    ->Arg(24)
-    ->Arg(27)
-    ->Arg(29)
-    ->Unit(benchmark::kMicrosecond);
 
-// The same frame on a crossing mover's stage (thief, toy car, paper boat,
-// tyre, ladybugs, zigzag thief, toilet roll) after 10 s of its circuit.
-void BM_GameFrameOnMovingStage(benchmark::State& state) {
-  GameWorld world(static_cast<int>(state.range(0)));
+// A frame on the stage of the target `types[state.range(0)]`, after 10 s
+// of its clock or circuit, so every kind of step has run once.
+template <size_t N>
+void RunOnStageOf(benchmark::State& state, const std::string_view (&types)[N]) {
+  const std::string_view type = types[static_cast<size_t>(state.range(0)) % N];
+  state.SetLabel(std::string(type));
+  const int id = StageOf(type);
+  if (id == 0) {
+    state.SkipWithError("no stage of that target");
+    return;
+  }
+  GameWorld world(id);
   RunAimingFrames(state, world, 600);
 }
-BENCHMARK(BM_GameFrameOnMovingStage)
-    ->Arg(7)
-    ->Arg(10)
-    ->Arg(13)
-    ->Arg(16)
-    ->Arg(19)
-    ->Arg(22)
-    ->Arg(25)
-    ->Unit(benchmark::kMicrosecond);
+
+// The same frame on a timed stage whose target runs its clock meanwhile
+// (panels, lamps, mole, phone, ghost, faucet, spider, lookalikes, hoops).
+constexpr std::string_view kTimedTargets[] = {"TargetPanel", "TrafficLight", "Spider", "MoleGame",  "FlickeringPhone",
+                                              "FlashTarget", "Faucet",       "Paul",   "CircusRing"};
+void BM_GameFrameOnTimedStage(benchmark::State& state) { RunOnStageOf(state, kTimedTargets); }
+BENCHMARK(BM_GameFrameOnTimedStage)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
+
+// The same frame on a moving target's stage: the crossing movers (thief,
+// toy car, paper boat, tyre, ladybugs, zigzag thief, toilet roll) and the
+// path movers.
+constexpr std::string_view kMovingTargets[] = {"Thief1", "ToyCar",      "PaperShip",      "Tire",        "Ladybug",
+                                               "Thief2", "ToiletPaper", "Boomerang",      "Clay",        "FlyingFish",
+                                               "Ghost",  "Spring",      "MovableBalloon", "SpiderOnWeb", "MovablePhone",
+                                               "Ant",    "LastLeaf",    "Summer"};
+void BM_GameFrameOnMovingStage(benchmark::State& state) { RunOnStageOf(state, kMovingTargets); }
+BENCHMARK(BM_GameFrameOnMovingStage)->DenseRange(0, 17)->Unit(benchmark::kMicrosecond);
 
 // Each frame a hit: the scene hole and a dust puff from their pools, the shot
 // drawn on the target paper, then everything handed back (a stage start).

@@ -80,10 +80,12 @@ def boomerang():
             rect((-4.6, -1.6), (0.25, 4.0), WOOD_D, ol(INK, 0.05)),
             ell((-4.6, 0.6), (2.2, 1.2), GREEN_D, ol(INK, 0.05)),
         ]),
+        # Drawn tall: the throw tilts it 60 degrees about x, which halves its height.
         sprite("boomerang", [
-            poly([(-0.9, 0.35), (-0.1, 0.1), (0.9, 0.4), (0.95, 0.15), (0.05, -0.25), (-0.95, 0.1)], WOOD_L,
-                 ol(INK, 0.06)),
-            [circ((x, y), 0.06, RED) for x, y in ((-0.55, 0.18), (0.5, 0.22))],
+            poly([(-1.4, 0.9), (-0.2, 0.25), (1.4, 1.0), (1.5, 0.45), (0.1, -0.55), (-1.5, 0.3)], WOOD_L,
+                 ol(INK, 0.09)),
+            line([(-1.2, 0.7), (-0.2, 0.1), (1.25, 0.8)], 0.08, WOOD_D),
+            [circ((x, y), 0.12, RED) for x, y in ((-0.9, 0.55), (0.85, 0.62))],
         ]),
     ]
     tpos = (-3.2, -2.6)
@@ -93,8 +95,8 @@ def boomerang():
         bg_obj("bg_boomerang"),
         obj("Target", tpos, [
             obj("Rotationable", (0, 0), None, [sr("boomerang", 6)]),
-            grade_point((0, 0), 0.16, 0.32, 0.5),
-        ], [target_comp("Boomerang", key, scaleCurve=SLOW_SHRINK), path(route, 4.0), circle_col(0.6)],
+            grade_point((0, 0), 0.2, 0.42, 0.66),
+        ], [target_comp("Boomerang", key, scaleCurve=SLOW_SHRINK), path(route, 4.0), circle_col(0.8)],
             layer=HIT_LAYER),
     ])
     rec = record(key, "boomerang", 90, tpos, (0, 0.2), 3.3, (0, 0.3), 4.4, "boomerang", delay=1.4)
@@ -310,9 +312,12 @@ def garden_spider():
 def phone_toss():
     key = "phone_toss"
 
-    def phone(screen):
-        return [rrect((0, 0), (0.8, 1.5), 0.12, "#2A2A36", ol(INK, 0.05)), rect((0, 0.05), (0.66, 1.15), screen),
-                circ((0, -0.64), 0.05, GREY)]
+    def phone(screen, lit=True):
+        icons = [rrect((x, y), (0.26, 0.26), 0.06, c) for (x, y), c in
+                 (((-0.25, 0.45), YELLOW), ((0.05, 0.45), PINK), ((0.35, 0.45), GREEN),
+                  ((-0.25, 0.1), ORANGE), ((0.05, 0.1), TEAL), ((0.35, 0.1), PURPLE))] if lit else []
+        return [rrect((0, 0), (1.15, 2.1), 0.16, "#2A2A36", ol(INK, 0.07)), rect((0, 0.07), (0.95, 1.62), screen),
+                icons, circ((0, -0.9), 0.07, GREY)]
 
     sprites = [
         backdrop("bg_phone_toss", [
@@ -323,8 +328,8 @@ def phone_toss():
             ground(-2.8, ["#C98B52", "#BF8249", "#B47841"]),
             [rrect((x, -1.6), (1.6, 2.0), 0.5, c, ol(INK, 0.06)) for x, c in ((-4.4, "#FFB86B"), (4.4, "#7CC35B"))],
         ]),
-        sprite("phone_on", phone("#5BA0EA")),
-        sprite("phone_off", phone("#151520")),
+        sprite("tossed_phone_on", phone("#5BA0EA")),
+        sprite("tossed_phone_off", phone("#151520", lit=False)),
         sprite("phone_screen_glow", [rrect((0, 0), (0.66, 1.15), 0.05, "#FFFFFF")]),
     ]
     tpos = (-3.6, 0.4)
@@ -337,12 +342,12 @@ def phone_toss():
         ]),
         obj("Target", tpos, [
             obj("Rotation", (0, 0), [
-                obj("PhoneSprite", (0, 0), [grade_point((0, 0.05), 0.15, 0.3, 0.46)], [sr("phone_on", 6)]),
+                obj("PhoneSprite", (0, 0), [grade_point((0, 0.05), 0.15, 0.3, 0.46)], [sr("tossed_phone_on", 6)]),
             ]),
-        ], [target_comp("MovablePhone", key, on="sprite:phone_on", off="sprite:phone_off"),
-            path([(3.6, 0.4)], 1.6, kind="Linear", ease="InOutSine"), circle_col(0.62)], layer=HIT_LAYER),
+        ], [target_comp("MovablePhone", key, on="sprite:tossed_phone_on", off="sprite:tossed_phone_off"),
+            path([(3.6, 0.4)], 1.6, kind="Linear", ease="InOutSine"), box_col((1.15, 2.1))], layer=HIT_LAYER),
     ])
-    rec = record(key, "tossed phone", 70, tpos, (0, 0.45), 1.2, (0, 0.0), 4.4, "phone_on", delay=1.4)
+    rec = record(key, "tossed phone", 70, tpos, (0, 0.45), 1.2, (0, 0.0), 4.4, "tossed_phone_on", delay=1.4)
     return key, rec, sprites, tpl
 
 
