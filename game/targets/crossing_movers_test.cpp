@@ -14,6 +14,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
+#include "game/targets/mover_pose.h"
 #include "game/targets/target_test_scene.h"
 
 namespace quorl {
@@ -340,19 +341,7 @@ std::vector<Member> Members() {
   };
 }
 
-// Every transform under the stage group, flattened into numbers.
-std::vector<float> Pose(const engine::SceneObject& group) {
-  std::vector<float> out;
-  std::function<void(const engine::SceneObject&)> walk = [&](const engine::SceneObject& o) {
-    const engine::Vector3 p = o.transform().localPosition();
-    const engine::Vector3 s = o.transform().localScale();
-    const engine::Quaternion q = o.transform().localRotation();
-    out.insert(out.end(), {p.x, p.y, p.z, s.x, s.y, q.x, q.y, q.z, q.w});
-    for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i));
-  };
-  walk(group);
-  return out;
-}
+using testing::Pose;
 
 TEST(CrossingMoversTest, AfterAHitNoMemberMovesUntilItsStageIsShownAgain) {
   for (const Member& m : Members()) {

@@ -16,6 +16,7 @@
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween_animation.h"
+#include "game/targets/mover_pose.h"
 #include "game/targets/target_test_scene.h"
 
 namespace quorl {
@@ -234,21 +235,8 @@ struct Rig {
   float resetAt = 0;
 };
 
-// Every transform under the stage group, flattened into numbers; the sea
-// (it sways on) and the summer's wave (it shows itself) aside.
-std::vector<float> Pose(const engine::SceneObject& group) {
-  std::vector<float> out;
-  std::function<void(const engine::SceneObject&)> walk = [&](const engine::SceneObject& o) {
-    if (o.name() == "Sea" || o.name() == "Wave") return;
-    const engine::Vector3 p = o.transform().localPosition();
-    const engine::Vector3 s = o.transform().localScale();
-    const engine::Quaternion q = o.transform().localRotation();
-    out.insert(out.end(), {p.x, p.y, p.z, s.x, s.y, q.x, q.y, q.z, q.w});
-    for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i));
-  };
-  walk(group);
-  return out;
-}
+// The sea sways on and the summer's wave shows itself: neither is the mover.
+std::vector<float> Pose(const engine::SceneObject& group) { return testing::Pose(group, {"Sea", "Wave"}); }
 
 float Near(engine::Vector3 a, engine::Vector3 b) { return engine::Vector3::Distance(a, b); }
 
