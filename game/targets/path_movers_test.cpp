@@ -384,6 +384,22 @@ TEST(PathMoversTest, TheLastLeafHangsStillUntilHitThenFallsAlongItsPathOnce) {
   EXPECT_TRUE(r.Group().FindDeep("LeafShadow")->activeSelf());
 }
 
+TEST(PathMoversTest, AShotThatHitsTheLastLeafLetsItFallAndAMissLeavesItHanging) {
+  for (const bool aimed : {true, false}) {
+    SCOPED_TRACE(aimed ? "hit" : "miss");
+    Rig r(MakeLeaf);
+    // The leaf hangs at the target's authored place; a miss goes 3 units wide.
+    TargetScene::SetAim(*r.scene.records[1], {kAuthored.x + (aimed ? 0 : 3), kAuthored.y});
+    r.Build();
+    r.scene.StartGameAndTap();
+    ASSERT_TRUE(r.scene.WaitForAiming());
+    EXPECT_EQ(r.scene.Shoot(), aimed);
+    engine::SceneObject* path = r.Group().FindDeep("PathAnim");
+    r.scene.TickSeconds(1.5f);
+    EXPECT_EQ(Near(path->transform().localPosition(), {}) > 1, aimed);
+  }
+}
+
 TEST(PathMoversTest, TheAntWalksOneAndAHalfSecondsAfterItsResetAndNotAfterAnEarlierHit) {
   struct Case {
     const char* name;
