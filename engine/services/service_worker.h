@@ -51,7 +51,7 @@ class ServiceWorker {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;  // a job finished
-  std::vector<Job> jobs_;  // a heap by (due, order)
+  std::vector<Job> jobs_;         // a heap by (due, order)
   uint64_t nextOrder_ = 0;
   double externalNow_ = 0;
   bool stopping_ = false;
