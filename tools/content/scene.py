@@ -333,7 +333,7 @@ def interface():
          "successABCD": ["sprite:grade_S", "sprite:grade_A", "sprite:grade_B", "sprite:grade_C"]},
         {"type": "Fanfare", "renderTexture": "@/Canvas/ResultUI/Confetti", "uiParticleCam": "@/Canvas/ResultUI/Rays"},
     ], [
-        holes.target_paper(y=-70),
+        holes.target_paper(y=-85),
         # Low enough that the badge, at the top of its pop, stays clear of the
         # "STAGE" pill above it.
         ui("Rays", rt((0.5, 1.0), (0, -480), (660, 660)), [
@@ -345,7 +345,7 @@ def interface():
         ]),
         confetti(),
         # Above the banner band at the bottom.
-        ui("ResultCard", rt((0.5, 0.0), (0, 380), (960, 420)), [image("ui_card", raycast=True)], [
+        ui("ResultCard", rt((0.5, 0.0), (0, 375), (960, 420)), [image("ui_card", raycast=True)], [
             ui("TargetName", rt((0.5, 0.5), (0, 130), (900, 90)), [label("TARGET 50m", 60, INK), words.font_localizer(60),
                                                                     {"type": "ResultText"}]),
             nocs,
