@@ -8,11 +8,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_scene_world.h"
+#include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_object.h"
+#include "engine/services/remote_settings_fake.h"
 #include "engine/services/scripted_ad_network.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -52,6 +56,7 @@ class AdsGame {
       : network(std::make_shared<engine::ScriptedAdNetwork>()),
         g(render, engine::SystemLanguage::English, [this, progress](engine::Engine& e) {
           engine::SdkServices::InstallScripted(e, network);
+          remote = &engine::FakeRemoteSettings::Install(e);
           engine::Prefs::SetInt("didTutorial", 1);
           engine::Prefs::SetInt("currentStage", progress.current);
           engine::Prefs::SetInt("challengeStage", progress.challenge);
@@ -102,6 +107,7 @@ class AdsGame {
   }
 
   std::shared_ptr<engine::ScriptedAdNetwork> network;
+  engine::FakeRemoteSettings* remote = nullptr;
   testing::GameSceneWorld g;
   StageSaver* saver = nullptr;
   StageController* stage = nullptr;
@@ -244,6 +250,22 @@ TEST(SkipTab, SlidesInOnTheFurthestStageGrowsAtTheSecondRetryAndShrinksElsewhere
   EXPECT_FALSE(a.skip->IsButtonShown()) << "stage 2 is cleared";
 }
 
+TEST(SkipTab, ShowingItAgainMidSlideRunsOneSlide) {
+  AdsGame a({3, 3});
+  ASSERT_TRUE(a.g.StartPlaying());
+  engine::RectTransform* rect = a.SkipRect();
+  a.skip->ShowSkipButtonManually();
+  a.g.world.StepSeconds(0.2f);
+  const float midway = rect->anchoredPosition().x;
+  EXPECT_GT(midway, AdsSkip::slideFrom.x);
+  EXPECT_LT(midway, AdsSkip::restPosition.x);
+  a.skip->ShowSkipButtonManually();
+  EXPECT_EQ(rect->anchoredPosition(), AdsSkip::slideFrom) << "the slide starts over";
+  a.g.world.StepSeconds(0.2f);
+  EXPECT_NEAR(rect->anchoredPosition().x, midway, 2) << "one slide, at its own pace";
+  EXPECT_EQ(engine::tween::Kill(rect), 1) << "a single slide runs";
+}
+
 TEST(SkipTab, IsNeverOfferedOnTheLastStage) {
   int last = 0;
   {
@@ -314,6 +336,31 @@ TEST(FailScreenSkip, BouncesHalfASecondAfterEveryThirdMiss) {
     EXPECT_EQ(jumping(), miss % 3 == 0);
     a.g.world.StepSeconds(1.5f);
   }
+  // Its plain retry: the same stage again.
+  const int tries = a.skip->ThisStageTry();
+  a.TapCenterOf("FailRetryButton");
+  EXPECT_EQ(a.skip->ThisStageTry(), tries + 1);
+  EXPECT_EQ(a.saver->SavedCurrentStageID(), 3);
+}
+
+TEST(PauseCloseAd, TheRemotePatternPicksTheClosesThatAskForAnAd) {
+  AdsGame a;
+  a.BringUpAds();
+  ASSERT_TRUE(a.g.StartPlaying());
+  a.remote->CompleteFetch(R"({"uiInterstitialPattern": " 0 , 1,,0"})");
+  a.Load(Format::Interstitial);
+  std::vector<int> asking;
+  for (int close = 1; close <= 8; ++close) {
+    a.g.game()->Pause();
+    a.g.world.StepSeconds(0.5f);
+    engine::Log::ClearLines();
+    a.g.game()->Resume();
+    // Within the ad manager's first 30 s each request is refused with a line.
+    if (engine::Log::Contains("You are trying to show interstitial ad too frequently.")) asking.push_back(close);
+    a.g.world.StepSeconds(1);
+  }
+  ASSERT_LT(engine::Time::realtimeSinceStartup(), 30);
+  EXPECT_EQ(asking, (std::vector<int>{2, 3, 6, 7}));
 }
 
 TEST(RiflePurchase, TheLastOfThreeAdsBuysTheRifleWithoutEquippingIt) {

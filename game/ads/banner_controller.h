@@ -58,8 +58,10 @@ class ExitEventSender : public engine::Component {
   engine::Ref<GameMode> gameMode;
 };
 
-// What the controller shows: the cross-promotion view of the object
-// "CrossPromotion" implements it.
+// The seam for the cross promotion: the controller shows whatever component
+// on the object "CrossPromotion" implements this. The publisher's view
+// cannot know the game, so a small game component there forwards ShowCP to
+// it; until one exists the controller finds nothing and does nothing.
 class CrossPromotionView {
  public:
   virtual ~CrossPromotionView() = default;
