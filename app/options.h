@@ -29,6 +29,7 @@ struct Options {
   std::string remoteConfig;
   std::string adNetwork;                  // --ad-network FILE: the simulated ad network's settings
   std::optional<float> demoInterstitial;  // --demo-interstitial S: show one after S real seconds
+  bool adOverlay = false;                 // --ad-overlay: ads show on the window's overlay also headless
   std::string assetsDir;                  // --assets DIR, default: the source tree's assets
   bool help = false;
   bool version = false;

@@ -6,6 +6,7 @@
 #include "engine/scene/fields.h"
 #include "engine/tween/register.h"
 #include "engine/ui/register.h"
+#include "game/ads/register.h"
 #include "game/core/register.h"
 #include "game/menus/register.h"
 #include "game/results/register.h"
@@ -47,6 +48,7 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   Pellam::RegisterPellamTypes(registry);
   RegisterRifleComponents(registry);
   RegisterMenuComponents(registry);
+  RegisterAdsComponents(registry);
 }
 
 }  // namespace quorl::app

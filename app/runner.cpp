@@ -182,7 +182,8 @@ int Run(const Options& options) {
   // Links reach the desktop's browser only from a player's window session.
   engine::UrlOpener::Of(engine).SetHandToDesktop(!plan.headless && !options.autoplay);
   InstallRemoteSettings(engine, options.remoteConfig, plan.config.dataDir);
-  PublisherSdk publisherSdk(engine, options.adNetwork, options.lang, plan.headless, options.demoInterstitial);
+  PublisherSdk publisherSdk(engine, options.adNetwork, options.lang, plan.headless && !options.adOverlay,
+                            options.demoInterstitial);
   if (!ConnectInput(engine, options)) return 1;
   if (!LoadGameScene(engine, registry, plan)) return 1;
 

@@ -25,6 +25,7 @@
 #include "game/menus/pause_slider.h"
 #include "game/shooting/bullet_hole_maker.h"
 #include "lib/tween/tweeners.h"
+#include "publisher/core/halcyx.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ struct GameWorld {
 
   // startStage: the stage the saved progress resumes at (0: a new player).
   // language: the system language the app info reports.
-  explicit GameWorld(int startStage = 0, engine::SystemLanguage language = engine::SystemLanguage::English) {
+  // adsSdk: the publisher SDK on the local ad network, as the app runs it.
+  explicit GameWorld(int startStage = 0, engine::SystemLanguage language = engine::SystemLanguage::English,
+                     bool adsSdk = false) {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     quorl::app::RegisterEverything(registry);
     engine = std::make_unique<engine::Engine>();
@@ -43,7 +46,12 @@ struct GameWorld {
     if (startStage > 0) {
       engine::Prefs::SetBool("didTutorial", true);
       engine::Prefs::SetInt("currentStage", startStage);
+      engine::Prefs::SetInt("challengeStage", startStage);
       for (int id = 1; id < startStage; ++id) engine::Prefs::SetBool("clearStage" + std::to_string(id), true);
+    }
+    if (adsSdk) {
+      engine::SdkServices::InstallLocal(*engine);
+      Pellam::InstallSdk(*engine);
     }
     engine::SdkServices::Of(*engine).appInfo.systemLanguage = language;
     engine::Assets::Install(*engine, QUORL_SOURCE_DIR "/assets", registry);
@@ -101,6 +109,15 @@ void BM_GameFrameWhileAiming(benchmark::State& state) {
   RunAimingFrames(state, world, 30);  // warm the pools
 }
 BENCHMARK(BM_GameFrameWhileAiming)->Unit(benchmark::kMicrosecond);
+
+// Aiming on stage 8 (a still target, past the banner's stage 6) with every
+// ads component running on the local network: the SDK up, its ads loaded,
+// the banner shown, the skip tab in place.
+void BM_GameFrameWithAds(benchmark::State& state) {
+  GameWorld world(8, engine::SystemLanguage::English, /*adsSdk=*/true);
+  RunAimingFrames(state, world, 600);
+}
+BENCHMARK(BM_GameFrameWithAds)->Unit(benchmark::kMicrosecond);
 
 // The same in Korean: the localizers are gone after their first frame.
 void BM_GameFrameWhileAimingInKorean(benchmark::State& state) {
