@@ -6,6 +6,7 @@ import holes
 import scene_reload
 import scene_rifles
 import scene_pause
+import scene_rewards
 import words
 
 SOUNDS = ["aim", "alarm", "bell", "clank", "click", "erase_folder", "gacha", "hit", "miss", "monster",
@@ -363,7 +364,7 @@ def interface():
               # the lobby's stage label stays on top of the result's sunburst
               [ingame, scene_reload.supply_box(), result, holes.ui_hole_pool(), lobby, retry, pause,
                scene_pause.corner_buttons(), scene_rifles.loading_overlay(), scene_rifles.toast(), scene_pause.notice(),
-               scene_pause.banner(), fade, scene_pause.quit_dialog()])
+               scene_pause.banner()] + scene_rewards.dialogs() + [fade, scene_pause.quit_dialog()])
 
 
 def scene(stage_names, show_on):
