@@ -49,7 +49,7 @@ def _cell(day):
     return sp._ui("Day%d" % day, sp._rt((0.5, 0.5), _cell_pos(day), (210, 300)), None, [
         sp._ui("BG", sp._stretch(), [sp._img("ui_daily_cell")]),
         sp._label("Label", "DAY %d" % (day + 1), 36, pos=(0, 112), box=(200, 50), color=BROWN),
-        sp._ui("Glow", sp._rt((0.5, 0.5), (0, 0), (200, 200)), [sp._img("ui_round", "#FFF3B0")], active=False),
+        sp._ui("Glow", sp._rt((0.5, 0.5), (0, 0), (200, 200)), [sp._img("ui_round", "#FFE45C")], active=False),
         sp._ui("Item", sp._rt((0.5, 0.5), (0, 5), (190, 110)), [sp._img("rifle_" + rifle, preserve=True)]),
         sp._ui("Status", sp._rt((0.5, 0.5), (0, -100), (70, 70)), [sp._img("ui_daily_timer")]),
         sp._ui("BulletHole", sp._rt((0.5, 0.5), (55, 45), (90, 90)), [sp._img("img_hole")], active=False),
