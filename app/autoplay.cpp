@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/scene_lookup.h"
 #include "app/stage_report.h"
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
@@ -30,17 +31,6 @@ namespace {
 
 // Where aim taps land: low in the play field, clear of the in-game buttons.
 constexpr engine::Vector2 kAimTapPoint{540, 620};
-
-// Looks the component up once and keeps a weak handle, so the bot does not
-// walk the scene every frame.
-template <class T>
-T* FindComponent(engine::Ref<T>& cache, const char* objectName) {
-  if (!cache) {
-    engine::SceneObject* o = engine::Scene::FindIncludingInactive(objectName);
-    cache = o ? o->GetComponent<T>() : nullptr;
-  }
-  return cache.get();
-}
 
 // A timed target's forecast, when the current target has one.
 const ExposureForecast* ForecastOf(const StageTarget* target) { return dynamic_cast<const ExposureForecast*>(target); }
@@ -77,18 +67,6 @@ std::optional<engine::Vector2> PlanPoint(const ExposureForecast& f) {
     if (!moving) moving = e->point;
   }
   return moving;
-}
-
-// The screen centre of a UI element, when it is shown.
-bool ButtonCenter(const char* name, engine::Vector2& out) {
-  engine::SceneObject* o = engine::Scene::Find(name);
-  if (!o) return false;
-  auto* rt = o->GetComponent<engine::RectTransform>();
-  if (!rt) return false;
-  engine::Vector3 c[4];
-  rt->GetWorldCorners(c);
-  out = {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-  return true;
 }
 
 }  // namespace

@@ -42,28 +42,7 @@ struct Rewards : GameSceneWorld {
                    engine::SystemLanguage language = engine::SystemLanguage::English)
       : GameSceneWorld(render, language) {}
 
-  static engine::SceneObject* Object(const char* name) { return engine::Scene::FindIncludingInactive(name); }
-  template <class T>
-  static T* Of(const char* name) {
-    engine::SceneObject* o = Object(name);
-    return o ? o->GetComponent<T>() : nullptr;
-  }
   static bool Shown(const char* name) { return Object(name) && Object(name)->activeInHierarchy(); }
-  int Plays(const char* clip) {
-    auto* audio = world.engine().Get<engine::Audio>();
-    auto* recorder = audio ? audio->recorder() : nullptr;
-    return recorder ? static_cast<int>(recorder->PlaysOf(clip).size()) : -1;
-  }
-  bool TapShown(const char* name) {
-    engine::Vector2 at;
-    if (!ShownCenter(name, at)) {
-      ADD_FAILURE() << name << " is not shown";
-      return false;
-    }
-    world.Tap(at);
-    world.Step();
-    return true;
-  }
   // Saves the frame as docs material when QUORL_SCREENSHOT_DIR names a folder.
   void Screenshot(const char* name) {
     if (const char* dir = std::getenv("QUORL_SCREENSHOT_DIR")) {
@@ -71,13 +50,13 @@ struct Rewards : GameSceneWorld {
     }
   }
 
-  NewGunDialog* card() const { return Of<NewGunDialog>("NewGun"); }
+  NewGunDialog* card() const { return Find<NewGunDialog>("NewGun"); }
   static bool CardShown() { return Object("NewGun")->Find("Dialog")->activeInHierarchy(); }
-  Dialog* daily() const { return Of<Dialog>("DailyRewardDialog"); }
-  RifleSaver* rifles() const { return Of<RifleSaver>("RifleController"); }
-  StageSaver* stages() const { return Of<StageSaver>("StageController"); }
-  PauseSlider* slider() const { return Of<PauseSlider>("Slider"); }
-  RifleSelector* page() const { return Of<RifleSelector>("RifleSelector"); }
+  Dialog* daily() const { return Find<Dialog>("DailyRewardDialog"); }
+  RifleSaver* rifles() const { return Find<RifleSaver>("RifleController"); }
+  StageSaver* stages() const { return Find<StageSaver>("StageController"); }
+  PauseSlider* slider() const { return Find<PauseSlider>("Slider"); }
+  RifleSelector* page() const { return Find<RifleSelector>("RifleSelector"); }
   Orvo::Encourage::DailyReward* calendar() const { return Orvo::Encourage::DailyReward::Instance(); }
   int StageOf(StageAlias alias) const { return stages()->stageDesign->IDOf(alias); }
   RifleID Equipped() const { return rifles()->SavedCurrentRifle(); }
@@ -143,7 +122,7 @@ TEST(NewGunCard, ShowsTheRifleHoldsGameTimeAndClosesByItselfAfterAboutTwoSeconds
 TEST(NewGunCard, OverTheOpenPausePanelItLeavesTheGamePausedUntilThePanelCloses) {
   Rewards r;
   ASSERT_TRUE(r.StartPlaying());
-  Rewards::Of<RifleButton>("RifleButton")->OnClick();
+  r.Find<RifleButton>("RifleButton")->OnClick();
   r.world.StepSeconds(0.8f);
   ASSERT_EQ(engine::Time::timeScale(), 0);
   r.card()->SetNewGun(RifleID::rayGun);
@@ -298,7 +277,7 @@ TEST(StageRewards, TheBadgeShowsAfterAGrantAndClearsAtTheNextRifleButtonClick) {
   r.world.StepSeconds(2.8f);  // the card comes and goes
   EXPECT_FALSE(r.card()->IsShowing());
   EXPECT_TRUE(Rewards::BadgeShown());
-  EXPECT_EQ(Rewards::Of<Orvo::UI::Notification>("RifleIconImage")->StoredType(),
+  EXPECT_EQ(r.Find<Orvo::UI::Notification>("RifleIconImage")->StoredType(),
             Orvo::UI::Notification::NotificationType::weak);
   r.Screenshot("rifle_badge.png");
   ASSERT_TRUE(r.TapShown("RifleButton"));
@@ -489,7 +468,7 @@ TEST(RiflePageEarn, FollowingTheSocialPageGrantsTheRayGunOnceOverThePausedPanel)
   EXPECT_EQ(engine::Time::timeScale(), 0) << "the panel still holds the pause";
   EXPECT_FALSE(Rewards::Shown("Purchase17")) << "the page shows the ray gun as owned";
 
-  r.Of<FollowInstagram>("Purchase17")->OpenPage();  // again
+  r.Find<FollowInstagram>("Purchase17")->OpenPage();  // again
   r.world.StepSeconds(1.0f);
   EXPECT_EQ(opened.size(), 2u);
   EXPECT_FALSE(r.card()->IsShowing());

@@ -11,10 +11,12 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/testing/world.h"
+#include "engine/ui/button.h"
 #include "game/rifles/rifle_daily_reward.h"
 #include "game/rifles/rifles_test_scene.h"
 #include "game/rifles/stage_rifle_reporter.h"
 #include "lib/engage/status.h"
+#include "lib/ui/notification.h"
 
 namespace quorl {
 namespace {
@@ -106,6 +108,30 @@ TEST(StageRifleReporterTest, TheShotRewardsCountHitsAndMisses) {
     EXPECT_EQ(b.Owns(RifleID::money), c.before >= 99);
     EXPECT_EQ(b.Equipped(), c.equipped);
   }
+}
+
+TEST(StageRifleReporterTest, ABadgeKeptFromAnEarlierSessionClearsAtTheNextRifleButtonClick) {
+  engine::Button* button = nullptr;
+  engine::SceneObject* badge = nullptr;
+  RifleSceneOptions o;
+  o.extra = [&](engine::Scene& s) {
+    engine::SceneObject* corner = s.CreateObject("RifleButton");
+    button = corner->AddComponent<engine::Button>();
+    engine::SceneObject* icon = corner->CreateChild("RifleIconImage");
+    badge = icon->CreateChild("Badge");
+    auto* notification = icon->AddComponent<Orvo::UI::Notification>();
+    notification->id = "rifle";
+    notification->icon = badge;
+    s.CreateObject("StageRifleReporter")->AddComponent<StageRifleReporter>();
+  };
+  RifleScene scene(o);
+  engine::Prefs::SetInt(Orvo::UI::Notification::prefNotification + "rifle", 1);  // a grant of the last session
+  scene.Build();
+  scene.Tick(2);
+  ASSERT_TRUE(badge->activeSelf());
+  button->Click();
+  EXPECT_FALSE(badge->activeSelf());
+  EXPECT_EQ(engine::Prefs::GetInt(Orvo::UI::Notification::prefNotification + "rifle", -1), 0);
 }
 
 // ---- the calendar's rifles ----

@@ -44,6 +44,9 @@ void StageRifleReporter::onCreate() {
   if (!rifleIconNoti || !rifleButton)
     engine::Log::Warningf("{} no badge on \"RifleIconImage\" or no button on its parent: grants show no badge", kTag);
   if (!newGunDialog) engine::Log::Warningf("{} no NewGunDialog on \"NewGun\": grants are not announced", kTag);
+  // A badge kept from an earlier session clears at the next click too.
+  if (rifleIconNoti && rifleIconNoti->StoredType() != Orvo::UI::Notification::NotificationType::none)
+    ListenForRifleButtonClick();
 
   const StageDesign* design = stageSaver ? stageSaver->stageDesign : nullptr;
   const auto idOf = [design](StageAlias alias) { return design ? design->IDOf(alias) : -1; };
@@ -112,6 +115,10 @@ void StageRifleReporter::RewardRifle(RifleID id) {
 
 void StageRifleReporter::MarkBadge() {
   if (rifleIconNoti) rifleIconNoti->NotifyWeak();
+  ListenForRifleButtonClick();
+}
+
+void StageRifleReporter::ListenForRifleButtonClick() {
   if (rifleButton && !rifleButtonClick.active())
     rifleButtonClick = rifleButton->AddListener([this] { OnRifleButtonClick(); });
 }

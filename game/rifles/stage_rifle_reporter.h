@@ -4,6 +4,7 @@
 // lights a weak badge on the rifle button (cleared by its next click), owns
 // and equips the rifle, and announces it on the new-rifle card 0.5 s of game
 // time later; several grants at one check announce (and equip) the last one.
+// A badge kept from an earlier session also clears at the next click.
 //
 // Once the PAINT_SPRAY stage is cleared and ketchup is not owned, every stage
 // start equips ketchup as a preview and, 0.5 s later, plays "click" and offers
@@ -68,6 +69,7 @@ class StageRifleReporter : public GameBehaviour {
   void CheckShots();
   void RewardRifle(RifleID id);
   void MarkBadge();
+  void ListenForRifleButtonClick();
   void OpenDailyReward();
 
   engine::Ref<RifleSaver> rifleSaver;
