@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/scene_lookup.h"
 #include "app/stage_report.h"
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
@@ -32,17 +33,6 @@ namespace {
 
 // Where aim taps land: low in the play field, clear of the in-game buttons.
 constexpr engine::Vector2 kAimTapPoint{540, 620};
-
-// Looks the component up once and keeps a weak handle, so the bot does not
-// walk the scene every frame.
-template <class T>
-T* FindComponent(engine::Ref<T>& cache, const char* objectName) {
-  if (!cache) {
-    engine::SceneObject* o = engine::Scene::FindIncludingInactive(objectName);
-    cache = o ? o->GetComponent<T>() : nullptr;
-  }
-  return cache.get();
-}
 
 // A timed target's forecast, when the current target has one.
 const ExposureForecast* ForecastOf(const StageTarget* target) { return dynamic_cast<const ExposureForecast*>(target); }
@@ -92,18 +82,6 @@ std::optional<engine::Vector2> PlanPoint(const ExposureForecast& f) {
   return moving;
 }
 
-// The screen centre of a UI element, when it is shown.
-bool ButtonCenter(const char* name, engine::Vector2& out) {
-  engine::SceneObject* o = engine::Scene::Find(name);
-  if (!o) return false;
-  auto* rt = o->GetComponent<engine::RectTransform>();
-  if (!rt) return false;
-  engine::Vector3 c[4];
-  rt->GetWorldCorners(c);
-  out = {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-  return true;
-}
-
 }  // namespace
 
 Autoplay::Autoplay(engine::Engine& engine, std::string screenshotPath, float skill)
@@ -140,6 +118,7 @@ void Autoplay::AfterFrame() {
   // A tap the hands still hold is in flight too.
   if (hands_.AfterFrame()) waitUntilFrame_ = engine::Time::frameCount() + 3;
   if (AdStep() || hands_.holding() || engine::Time::frameCount() < waitUntilFrame_) return;
+  if (RewardsStep()) return;
 
   if (status == static_cast<int>(Game::Status::PlayAiming) && ReloadStep()) return;
   switch (static_cast<Game::Status>(status)) {
@@ -222,6 +201,24 @@ void Autoplay::AimStep() {
   if (crossing || givingUp) Tap(kAimTapPoint);
 }
 
+bool Autoplay::RewardsStep() {
+  const RewardsBot::Action action = rewards_.Next();
+  switch (action.kind) {
+    case RewardsBot::Kind::Tap:
+      Tap(action.at);
+      return true;
+    case RewardsBot::Kind::Back:
+      engine_.PushEvent({engine::PlatformEvent::Kind::Back});
+      waitUntilFrame_ = engine::Time::frameCount() + 3;
+      return true;
+    case RewardsBot::Kind::Wait:
+      return true;
+    case RewardsBot::Kind::None:
+      break;
+  }
+  return false;
+}
+
 bool Autoplay::ReloadStep() {
   auto* mode = FindComponent(mode_, "Game");
   auto* cartridge = FindComponent(cartridge_, "Cartridge");
@@ -296,7 +293,7 @@ std::string Autoplay::Summary(const StageReport& report) const {
   }
   return "autoplay: " + std::to_string(report.shots()) + " shot(s) at " + std::to_string(report.results().size()) +
          " stage(s) this run; saved progress: " + std::to_string(cleared) + " stage(s) cleared, " + std::to_string(s) +
-         " S grade(s), at stage " + std::to_string(at) + RewardedReloads() + AdsShown();
+         " S grade(s), at stage " + std::to_string(at) + RewardedReloads() + AdsShown() + "; " + rewards_.Summary();
 }
 
 std::string Autoplay::RewardedReloads() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_rewards.h"
 #include "app/bot_hands.h"
 #include "engine/math/math.h"
 #include "engine/scene/ref.h"
@@ -55,11 +56,14 @@ class Autoplay {
   // window overlay's close once it may be closed. True while one shows.
   bool AdStep();
   std::string AdsShown() const;
+  // The reward dialogs: true while they take the frame.
+  bool RewardsStep();
   std::string RewardedReloads() const;
   engine::Vector2 AimPoint() const;
 
   engine::Engine& engine_;
   BotHands hands_;
+  RewardsBot rewards_;
   // Weak: a scene reload leaves them empty and they are looked up again.
   mutable engine::Ref<Game> game_;
   mutable engine::Ref<StageController> stage_;

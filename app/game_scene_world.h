@@ -4,10 +4,14 @@
 // result panel's buttons.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
 #include "app/registry.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/recording_audio_backend.h"
 #include "engine/engine.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
@@ -52,6 +56,7 @@ class GameSceneWorld {
     engine::SceneObject* o = engine::Scene::FindIncludingInactive(objectName);
     return o ? o->GetComponent<T>() : nullptr;
   }
+  static engine::SceneObject* Object(const char* name) { return engine::Scene::FindIncludingInactive(name); }
   Game* game() const { return Find<Game>("Game"); }
   Scope* scope() const { return Find<Scope>("RifleScope"); }
   Game::Status status() const { return game() ? game()->GameStatus().Value() : Game::Status::Start; }
@@ -91,6 +96,26 @@ class GameSceneWorld {
     rt->GetWorldCorners(c);
     out = {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
     return true;
+  }
+
+  // Taps a shown UI element, then steps a frame; a test failure when it is
+  // not shown.
+  bool TapShown(const char* name) {
+    engine::Vector2 at;
+    if (!ShownCenter(name, at)) {
+      ADD_FAILURE() << name << " is not shown";
+      return false;
+    }
+    world.Tap(at);
+    world.Step();
+    return true;
+  }
+
+  // How often an effect clip has started (the recording audio back end), or -1.
+  int Plays(const char* clip) {
+    auto* audio = world.engine().Get<engine::Audio>();
+    auto* recorder = audio ? audio->recorder() : nullptr;
+    return recorder ? static_cast<int>(recorder->PlaysOf(clip).size()) : -1;
   }
 
   // After a shot: presses whatever the panel offers (next, retry, coming

@@ -35,16 +35,7 @@ using testing::GameSceneWorld;
 struct Menus : GameSceneWorld {
   Menus() : GameSceneWorld(engine::RenderBackend::None) {}
 
-  bool Tap(const char* name) {
-    engine::Vector2 at;
-    if (!ShownCenter(name, at)) {
-      ADD_FAILURE() << name << " is not shown";
-      return false;
-    }
-    world.Tap(at);
-    world.Step();
-    return true;
-  }
+  bool Tap(const char* name) { return TapShown(name); }
   // Taps a child of a page (arrow names repeat across pages).
   bool TapIn(const char* page, const char* child) {
     engine::SceneObject* o = Object(page)->Find(child);
@@ -63,7 +54,6 @@ struct Menus : GameSceneWorld {
     world.Back();
     world.Step();
   }
-  static engine::SceneObject* Object(const char* name) { return engine::Scene::FindIncludingInactive(name); }
   static bool Shown(const char* name) {
     engine::SceneObject* o = Object(name);
     return o && o->activeInHierarchy();
@@ -91,11 +81,6 @@ struct Menus : GameSceneWorld {
     ASSERT_TRUE(StartPlaying());
     ASSERT_TRUE(Tap("RifleButton"));
     world.StepSeconds(0.8f);
-  }
-  int Plays(const char* clip) {
-    auto* audio = world.engine().Get<engine::Audio>();
-    auto* recorder = audio ? audio->recorder() : nullptr;
-    return recorder ? static_cast<int>(recorder->PlaysOf(clip).size()) : -1;
   }
   StageSelector* stages() const { return Of<StageSelector>("StageSelector"); }
   RifleSelector* rifles() const { return Of<RifleSelector>("RifleSelector"); }

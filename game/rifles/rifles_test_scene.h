@@ -25,6 +25,8 @@ struct RifleSceneOptions {
   std::vector<std::string> skinNames = {"1", "3"};
   bool withIniter = false;
   GameMode::Mode mode = GameMode::Mode::nonereload;
+  // Two taps make a hit (the lines stand on the target).
+  bool aimAtTarget = false;
   // Called inside the build, after the rifle parts.
   std::function<void(engine::Scene&)> extra;
 };
@@ -55,6 +57,7 @@ class RifleScene : public ShootingScene {
   static ShootingSceneOptions MakeOptions(RifleScene* self, const RifleSceneOptions& o) {
     ShootingSceneOptions options;
     options.mode = o.mode;
+    options.aimAtTarget = o.aimAtTarget;
     options.extra = [self](engine::Scene& s) { self->AddRifleParts(s); };
     return options;
   }

@@ -67,6 +67,19 @@ SCENE_WORDS = [
     # The ads' skip buttons.
     ("TOO HARD?", "너무 어려워요?"),
     ("SKIP", "건너뛰기"),
+    # The rifle rewards: the new-rifle card, the daily calendar, the rifle page's ways to earn a rifle.
+    ("NEW RIFLE!", "새 총 획득!"),
+    ("DAILY REWARD", "출석 보상"),
+    ("Come back every day for a new rifle", "매일 들러서 새 총을 받아요"),
+    ("CLAIM", "받기"),
+    ("DAY 1", "1일차"),
+    ("DAY 2", "2일차"),
+    ("DAY 3", "3일차"),
+    ("DAY 4", "4일차"),
+    ("DAY 5", "5일차"),
+    ("DAY 6", "6일차"),
+    ("DAY 7", "7일차"),
+    ("FOLLOW US", "팔로우하기"),
 ]
 
 # Target names as the records spell them -> Korean. The English shown is the name in capitals.
