@@ -51,6 +51,9 @@ class Autoplay {
   void ResultStep();
   // In the reload mode with an empty magazine: taps "AdsReload" and waits.
   bool ReloadStep();
+  // A shown prompt to rate or to visit the channel is closed with "Later":
+  // the bot never opens a link (nor shares).
+  bool DialogStep();
   std::string RewardedReloads() const;
   engine::Vector2 AimPoint() const;
 

@@ -71,6 +71,7 @@ const char* UsageText() {
          "  --remote-config FILE|URL read the remote settings from a file or an http(s) address\n"
          "  --ad-network FILE        the simulated ad network's fill, latency and failures (JSON)\n"
          "  --demo-interstitial S    show one interstitial after S real seconds (to see the overlay)\n"
+         "  --services FILE          the games service, reminders and sharing stand-ins' settings (JSON)\n"
          "  --version                print the version and exit\n"
          "  -h, --help               print this help and exit\n";
 }
@@ -156,6 +157,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.remoteConfig)) return false;
     } else if (a == "--ad-network") {
       if (!value(o.adNetwork)) return false;
+    } else if (a == "--services") {
+      if (!value(o.services)) return false;
     } else if (a == "--demo-interstitial") {
       float at = 0;
       if (!number(

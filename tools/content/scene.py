@@ -6,6 +6,7 @@ import holes
 import scene_reload
 import scene_rifles
 import scene_pause
+import scene_engage
 import words
 
 SOUNDS = ["aim", "alarm", "bell", "clank", "click", "erase_folder", "gacha", "hit", "miss", "monster",
@@ -217,7 +218,7 @@ def world(stage_names, show_on):
         obj("UIFlow", None, None, [{"type": "UIFlow", "LobbyUIGo": "@/Canvas/LobbyUI",
                                     "InGameUIGo": ["@/Canvas/InGameUI", "@/Canvas/CornerButtons"], "Retry": "@/Canvas/RetryPanel",
                                     "ResultUIGo": "@/Canvas/ResultUI", "PauseUIGo": "@/Canvas/PauseUI"}]),
-    ]
+    ] + scene_engage.services()
 
 
 # ---- the interface --------------------------------------------------------------------
@@ -309,7 +310,7 @@ def interface():
     ])
     ingame = ui("InGameUI", rt(stretch=True), None, [
         text_obj("Hint", "Tap anywhere to stop the line", 40, anchor=(0.5, 0.0), pos=(0, 120), box=(900, 60),
-                 color="#FFFFFFB0", font="DejaVuSans", comps=[{"type": "AimHint"}]),
+                 color="#FFFFFFB0", font="DejaVuSans", comps=[{"type": "AimHint"}, scene_engage.hint_deactivator()]),
         ui("HintVariant", rt((0.5, 0.0), (0, 120), (900, 60)), localized("Tap when the line crosses the target", 40,
                                                                          "#FFE9A8E0", font="DejaVuSans") +
                                                                [{"type": "AimHint"}],
@@ -348,7 +349,7 @@ def interface():
                                                                     {"type": "ResultText"}]),
             nocs,
         ]),
-    ])
+    ] + scene_engage.share_button())
     retry = ui("RetryPanel", rt(stretch=True), [image("ui_white", "#140F1FB0", raycast=True), {"type": "Retry"}], [
         ui("Card", rt((0.5, 0.5), (0, -200), (960, 420)), [image("ui_card")], [
             text_obj("Title", "SO CLOSE!", 70, pos=(0, 110), color=INK),
@@ -363,7 +364,7 @@ def interface():
               # the lobby's stage label stays on top of the result's sunburst
               [ingame, scene_reload.supply_box(), result, holes.ui_hole_pool(), lobby, retry, pause,
                scene_pause.corner_buttons(), scene_rifles.loading_overlay(), scene_rifles.toast(), scene_pause.notice(),
-               scene_pause.banner(), fade, scene_pause.quit_dialog()])
+               scene_pause.banner()] + scene_engage.dialogs() + [fade, scene_pause.quit_dialog()])
 
 
 def scene(stage_names, show_on):

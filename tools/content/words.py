@@ -65,6 +65,7 @@ SCENE_WORDS = [
     ("CANCEL", "취소"),
     ("Rifle changed", "총을 바꿨어요"),
 ]
+SCENE_WORDS += __import__("scene_engage").WORDS  # the rate, channel and share prompts, the reminders
 
 # Target names as the records spell them -> Korean. The English shown is the name in capitals.
 TARGET_KO = {
