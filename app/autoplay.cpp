@@ -128,6 +128,7 @@ void Autoplay::AfterFrame() {
   // A tap the hands still hold is in flight too.
   if (hands_.AfterFrame()) waitUntilFrame_ = engine::Time::frameCount() + 3;
   if (hands_.holding() || engine::Time::frameCount() < waitUntilFrame_) return;
+  if (RewardsStep()) return;
 
   if (DialogStep()) return;
   if (status == static_cast<int>(Game::Status::PlayAiming) && ReloadStep()) return;
@@ -211,6 +212,24 @@ void Autoplay::AimStep() {
   if (crossing || givingUp) Tap(kAimTapPoint);
 }
 
+bool Autoplay::RewardsStep() {
+  const RewardsBot::Action action = rewards_.Next();
+  switch (action.kind) {
+    case RewardsBot::Kind::Tap:
+      Tap(action.at);
+      return true;
+    case RewardsBot::Kind::Back:
+      engine_.PushEvent({engine::PlatformEvent::Kind::Back});
+      waitUntilFrame_ = engine::Time::frameCount() + 3;
+      return true;
+    case RewardsBot::Kind::Wait:
+      return true;
+    case RewardsBot::Kind::None:
+      break;
+  }
+  return false;
+}
+
 bool Autoplay::ReloadStep() {
   auto* mode = FindComponent(mode_, "Game");
   auto* cartridge = FindComponent(cartridge_, "Cartridge");
@@ -266,7 +285,7 @@ std::string Autoplay::Summary(const StageReport& report) const {
   }
   return "autoplay: " + std::to_string(report.shots()) + " shot(s) at " + std::to_string(report.results().size()) +
          " stage(s) this run; saved progress: " + std::to_string(cleared) + " stage(s) cleared, " + std::to_string(s) +
-         " S grade(s), at stage " + std::to_string(at) + RewardedReloads();
+         " S grade(s), at stage " + std::to_string(at) + RewardedReloads() + "; " + rewards_.Summary();
 }
 
 std::string Autoplay::RewardedReloads() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_rewards.h"
 #include "app/bot_hands.h"
 #include "engine/math/math.h"
 #include "engine/scene/ref.h"
@@ -54,11 +55,14 @@ class Autoplay {
   // A shown prompt to rate or to visit the channel is closed with "Later":
   // the bot never opens a link (nor shares).
   bool DialogStep();
+  // The reward dialogs: true while they take the frame.
+  bool RewardsStep();
   std::string RewardedReloads() const;
   engine::Vector2 AimPoint() const;
 
   engine::Engine& engine_;
   BotHands hands_;
+  RewardsBot rewards_;
   // Weak: a scene reload leaves them empty and they are looked up again.
   mutable engine::Ref<Game> game_;
   mutable engine::Ref<StageController> stage_;

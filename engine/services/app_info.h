@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,12 @@ struct AppInfo {
   std::string packageId = "com.orvo.quorl";
   RuntimePlatform platform = RuntimePlatform::Desktop;
   SystemLanguage systemLanguage = SystemLanguage::Unknown;
+  // The platform's package manager: whether it can launch the app with that
+  // package id. Desktop has none (unset: nothing is installed); a phone port
+  // and tests set it. It may throw; callers read a failure as not installed.
+  std::function<bool(const std::string&)> hasLaunchIntent;
+
+  bool IsAppInstalled(const std::string& packageId) const { return hasLaunchIntent && hasLaunchIntent(packageId); }
 
   // Desktop builds read the Android settings (AOS_ fields, Android
   // privacy rules): there is no desktop ad configuration.

@@ -26,6 +26,7 @@
 #include "game/rifles/rifle_saver.h"
 #include "game/rifles/rifle_selection.h"
 #include "game/rifles/rifle_selector.h"
+#include "game/rifles/shot_count.h"
 #include "game/shooting/aim_line.h"
 #include "game/shooting/bullet.h"
 #include "game/shooting/bullet_hole_maker.h"
@@ -100,6 +101,7 @@ void QuorlInstaller::InstallBindings(engine::Injector& injector) {
   BindFrom<StageController>(injector, "StageController");
   BindFrom<StageSaver>(injector, "StageController");
   BindFrom<Bullet>(injector, "Bullet");
+  if (Bullet* bullet = injector.TryResolve<Bullet>()) injector.Bind<ShotCount>(bullet);
   BindFrom<Orvo::Pool::PoolContainer>(injector, Orvo::Pool::PoolContainer::kSceneObjectName);
   // Also under the interfaces the bullet and the camera read.
   if (BindFrom<BulletHoleMaker>(injector, "BulletHoleMaker"))

@@ -21,6 +21,7 @@
 #include "engine/scene/ref.h"
 #include "game/core/game_behaviour.h"
 #include "game/core/stage.h"
+#include "game/rifles/shot_count.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -37,7 +38,7 @@ class RifleSaver;
 class BulletHoleRecorder;
 class TargetBehaviour;
 
-class Bullet : public GameBehaviour {
+class Bullet : public GameBehaviour, public ShotCount {
  public:
   static constexpr int kHitLayer = 8;
   static constexpr float kCaliberToRadius = 2.2f;
@@ -58,7 +59,7 @@ class Bullet : public GameBehaviour {
   engine::Observable<> missAsObservable() const { return missStream.AsObservable(); }
 
   // "shootBullet": every shot since install.
-  int GetTotalShootBullet() const;
+  int GetTotalShootBullet() const override;
   void AddTotalShootBullet();
   // The object of the first collider the last hit test found, or null.
   engine::SceneObject* GetHitted() const;

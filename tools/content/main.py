@@ -19,6 +19,7 @@ import holes
 import scene_rifles
 import scene_reload
 import scene_engage
+import scene_rewards
 import words
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
@@ -52,6 +53,7 @@ def main():
         "sprites/holes.json": holes.paper_sprites(),
         "sprites/reload.json": scene_reload.reload_sprites(),
         "sprites/engage.json": scene_engage.engage_sprites(),
+        "sprites/rewards.json": scene_rewards.reward_sprites(),
     }
     seen = {}
     for path, sprites in files.items():

@@ -7,6 +7,7 @@ import scene_reload
 import scene_rifles
 import scene_pause
 import scene_engage
+import scene_rewards
 import words
 
 SOUNDS = ["aim", "alarm", "bell", "clank", "click", "erase_folder", "gacha", "hit", "miss", "monster",
@@ -218,7 +219,7 @@ def world(stage_names, show_on):
         obj("UIFlow", None, None, [{"type": "UIFlow", "LobbyUIGo": "@/Canvas/LobbyUI",
                                     "InGameUIGo": ["@/Canvas/InGameUI", "@/Canvas/CornerButtons"], "Retry": "@/Canvas/RetryPanel",
                                     "ResultUIGo": "@/Canvas/ResultUI", "PauseUIGo": "@/Canvas/PauseUI"}]),
-    ] + scene_engage.services()
+    ] + scene_engage.services() + scene_rewards.world_objects()
 
 
 # ---- the interface --------------------------------------------------------------------
@@ -356,15 +357,16 @@ def interface():
             button("RetryPanelButton", "ui_btn_orange", (0, -60), (560, 170), "RetryButton", "TRY AGAIN"),
         ]),
     ], active=False)
-    pause = scene_pause.pause_ui()
+    pause = scene_rewards.with_earned_purchases(scene_pause.pause_ui())
     fade = ui("StartTransition", rt(stretch=True), [image("ui_white", "#140F1F")])
     return ui("Canvas", {"type": "RectTransform"}, [{"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
                                             "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
                                            {"type": "Canvas", "sortingOrder": 0}],
               # the lobby's stage label stays on top of the result's sunburst
               [ingame, scene_reload.supply_box(), result, holes.ui_hole_pool(), lobby, retry, pause,
-               scene_pause.corner_buttons(), scene_rifles.loading_overlay(), scene_rifles.toast(), scene_pause.notice(),
-               scene_pause.banner()] + scene_engage.dialogs() + [fade, scene_pause.quit_dialog()])
+               scene_rewards.with_rifle_badge(scene_pause.corner_buttons()), scene_rifles.loading_overlay(), scene_rifles.toast(), scene_pause.notice(),
+               scene_pause.banner()] + scene_engage.dialogs() + scene_rewards.dialogs() +
+              [fade, scene_pause.quit_dialog()])
 
 
 def scene(stage_names, show_on):

@@ -64,6 +64,19 @@ SCENE_WORDS = [
     ("QUIT", "종료"),
     ("CANCEL", "취소"),
     ("Rifle changed", "총을 바꿨어요"),
+    # The rifle rewards: the new-rifle card, the daily calendar, the rifle page's ways to earn a rifle.
+    ("NEW RIFLE!", "새 총 획득!"),
+    ("DAILY REWARD", "출석 보상"),
+    ("Come back every day for a new rifle", "매일 들러서 새 총을 받아요"),
+    ("CLAIM", "받기"),
+    ("DAY 1", "1일차"),
+    ("DAY 2", "2일차"),
+    ("DAY 3", "3일차"),
+    ("DAY 4", "4일차"),
+    ("DAY 5", "5일차"),
+    ("DAY 6", "6일차"),
+    ("DAY 7", "7일차"),
+    ("FOLLOW US", "팔로우하기"),
 ]
 SCENE_WORDS += __import__("scene_engage").WORDS  # the rate, channel and share prompts, the reminders
 
