@@ -39,7 +39,6 @@ class ShareButton : public engine::Component {
 
  private:
   bool clicked = false;
-  std::shared_ptr<engine::ShareSheet> share;
   std::string lastShared_;
   engine::EventStream<> onClickEvent;
   engine::Subscription buttonClick;

@@ -113,24 +113,29 @@ def channel_dialog():
 
 
 def share_button():
-    """The result panel's share button (right, between the medal and the card) and its balloon to the left.
-    The balloon's promotion comes with the share reward."""
+    """The result panel's share button (right, between the medal and the card) and its balloon to the left,
+    shown from the ARROW_TARGET_1 stage on until the share (or follow) reward."""
     return [
         _ui("ShareButton", _rt((1.0, 0.0), (-120, 620), (150, 150)), [
-            _img("ui_engage_share", raycast=True), {"type": "Button"}, {"type": "ShareButton", "shareText": "Quorl"}]),
-        _ui("ShareBalloon", _rt((1.0, 0.0), (-420, 620), (420, 120)), [
-            _img("ui_engage_balloon"), tween("LocalMove", (-14, 0, 0), 0.6)], [
-            _label("Text", "Share and get a rifle!", 36, pos=(-12, 0), box=(370, 90), color=BROWN)],
+            _img("ui_engage_share", raycast=True), {"type": "Button"}, {"type": "ShareButton", "shareText": "Quorl"},
+            {"type": "SharePromotion", "balloon": C + "ResultUI/ShareBalloon"}]),
+        # Above the button, right of the target paper, pointing down at the button.
+        _ui("ShareBalloon", _rt((1.0, 0.0), (-165, 800), (290, 170)), [
+            _img("ui_engage_balloon"), tween("LocalMove", (0, 12, 0), 0.6)], [
+            _ui("Text", _rt((0.5, 0.5), (0, 15), (250, 110)), [
+                {"type": "Text", "text": "Share and get a rifle!", "font": "font:DejaVuSans-Bold", "fontSize": 34,
+                 "alignment": "MiddleCenter", "horizontalOverflow": "Wrap", "color": BROWN, "raycastTarget": False}] +
+                words.localizers("Share and get a rifle!", 34))],
             active=False),
     ]
 
 
-def achievement_button(y=-250):
-    """The settings page's button to the games service's achievement screen."""
-    return _ui("AchievementButton", _rt((0.5, 0.5), (0, y), (640, 130)), [
+def achievement_button(y=-272):
+    """The settings page's button to the games service's achievement screen, under the two switches."""
+    return _ui("AchievementButton", _rt((0.5, 0.5), (0, y), (560, 100)), [
         _img("ui_switch", raycast=True), {"type": "Button"}, {"type": "AchievementButton"}], [
-        _ui("Icon", _rt((0.5, 0.5), (-250, 0), (90, 90)), [_img("ui_engage_trophy")]),
-        _label("Label", "ACHIEVEMENTS", 54, pos=(30, 0), box=(480, 110), color=BROWN),
+        _ui("Icon", _rt((0.5, 0.5), (-205, 0), (70, 70)), [_img("ui_engage_trophy")]),
+        _label("Label", "ACHIEVEMENTS", 44, pos=(35, 0), box=(400, 80), color=BROWN),
     ])
 
 
@@ -176,14 +181,15 @@ def engage_sprites():
         poly(star((x, y), r, r * 0.45), GOLD, ol(INK, 0.02)) for x, y, r in ((-0.26, -0.05, 0.16), (0, 0.1, 0.22), (0.26, -0.05, 0.16))]
     play = [rrect((0, 0), (1.0, 0.72), 0.18, "#E8453C", ol(INK, 0.04)),
             poly([(-0.12, 0.18), (-0.12, -0.18), (0.2, 0)], WHITE)]
-    balloon = [rrect((0, 0), (4.0, 1.2), 0.45, WHITE, ol(INK, 0.04)),
-               poly([(1.95, 0.18), (2.25, 0), (1.95, -0.18)], WHITE)]
+    balloon = [rrect((0, 0.2), (2.9, 1.3), 0.4, WHITE, ol(INK, 0.04)),
+               poly([(0.25, -0.42), (0.45, -0.82), (0.68, -0.42)], WHITE, ol(INK, 0.04)),
+               rect((0.46, -0.4), (0.4, 0.08), WHITE)]
     card = [rrect((0, -0.06), (8.6, 6.4), 0.5, "#00000040"), rrect((0, 0), (8.6, 6.4), 0.5, CREAM, ol(INK, 0.06))]
     return [
         sprite("ui_engage_share", share, size=(1, 1)),
         sprite("ui_engage_trophy", trophy, size=(0.8, 0.8)),
         sprite("ui_engage_stars", stars, size=(1, 1)),
         sprite("ui_engage_play", play, size=(1.0, 0.72)),
-        sprite("ui_engage_balloon", balloon, size=(4.6, 1.2)),
+        sprite("ui_engage_balloon", balloon, size=(2.9, 1.7)),
         sprite("ui_engage_card", card, size=(8.6, 6.4)),
     ]
