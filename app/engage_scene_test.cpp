@@ -108,6 +108,7 @@ TEST(EngageScene, TheFirstShareSavesThePictureAndGrantsTheRayGunOnce) {
   ASSERT_TRUE(GameSceneWorld::ShownCenter("ShareButton", at));
   e.world.Tap(at);
   e.world.Step(2);
+  EXPECT_TRUE(share->Clicked()) << "the tap reached the button";
   share->OnClick();  // a second share within 0.5 s adds nothing
   ASSERT_FALSE(share->lastShared().empty());
   EXPECT_EQ(fs::path(share->lastShared()).parent_path(), dir / "shares");

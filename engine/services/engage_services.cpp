@@ -47,6 +47,7 @@ EngageServices& EngageServices::InstallLocal(Engine& engine, EngageSettings sett
 }
 
 void EngageServices::OnEndOfFrame() {
+  if (toast_) toast_->Update();
   if (!notifications) return;
   // A real service shows them whether or not anyone looks: without a
   // presenter (headless) they simply arrive.

@@ -14,7 +14,8 @@
 // A broken file is logged with what was wrong and the defaults are used.
 //
 // Each frame's end hands the notifications that have fallen due to the
-// toast presenter when one is set (a window), and drops them otherwise.
+// toast presenter when one is set (a window: a desktop toast for 5 s), and
+// drops them otherwise.
 #pragma once
 
 #include <memory>
@@ -43,6 +44,8 @@ class ToastPresenter {
  public:
   virtual ~ToastPresenter() = default;
   virtual void PresentToast(const PendingNotification& notification) = 0;
+  // Once per frame, shown or not (a toast closes itself when its time is up).
+  virtual void Update() {}
 };
 
 class EngageServices final : public System {

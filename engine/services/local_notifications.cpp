@@ -58,7 +58,17 @@ LocalNotifications::LocalNotifications(const std::string& dataDir, Engine& engin
       delayScale_(delayScale > 0 && std::isfinite(delayScale) ? delayScale : 1),
       file_(dataDir, kFileName, kTag) {
   NotificationsDocument document;
-  if (file_.Read(document)) pending_ = std::move(document.pending);
+  if (!file_.Read(document)) return;
+  pending_ = std::move(document.pending);
+  // The ones due while the game was closed were shown by then: not again.
+  const size_t kept = pending_.size();
+  const int64_t now = engine_.clock().NowUtc();
+  pending_.erase(
+      std::remove_if(pending_.begin(), pending_.end(), [now](const PendingNotification& p) { return p.dueUtc <= now; }),
+      pending_.end());
+  if (pending_.size() == kept) return;
+  Log::Infof("{} {} arrived while the game was closed", kTag, kept - pending_.size());
+  Save();
 }
 
 void LocalNotifications::Schedule(const NotificationRequest& request) {

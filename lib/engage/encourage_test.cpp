@@ -345,6 +345,35 @@ TEST(LocalPush, AReturnCancelsAndPlansAgainAndTheFileFollowsEveryStep) {
   EXPECT_EQ(r.DueLocal("Back?"), std::vector<std::string>{"2024-03-30 19:00:00"}) << "a new stay plans again";
 }
 
+// A shrunk delay (the stand-ins' settings) brings the return reminder into
+// the session: it arrives once, to the presenter, and leaves the list.
+TEST(LocalPush, AShrunkReturnReminderArrivesOnceAtThePresenter) {
+  struct Presenter : engine::ToastPresenter {
+    std::vector<std::string> shown;
+    void PresentToast(const engine::PendingNotification& n) override { shown.push_back(n.title); }
+  } presenter;
+  EngageWorld w;
+  auto fake = std::make_unique<engine::FakeClock>(kMarch30 + 15 * 3600, 0);
+  engine::FakeClock* clock = fake.get();
+  w.world->engine().SetClock(std::move(fake));
+  engine::EngageSettings settings;
+  settings.notificationDelayScale = 1.0 / 3600;  // hours become seconds
+  auto& services = engine::EngageServices::InstallLocal(w.world->engine(), settings);
+  services.SetToastPresenter(&presenter);
+  w.Load(R"({"objects": [{"name": "LocalPush", "components": [{"type": "LocalPush", "returnTitle": "Back?"}]}]})");
+  w.world->Step();
+  w.world->AppPause(true);
+  w.world->Step();
+  clock->Advance(2);
+  w.world->Step();
+  EXPECT_TRUE(presenter.shown.empty());
+  clock->Advance(2);  // 3 h shrunk to 3 s
+  w.world->Step(2);
+  EXPECT_EQ(presenter.shown, std::vector<std::string>{"Back?"});
+  for (const auto& p : services.notifications->pending()) EXPECT_NE(p.title, "Back?");
+  services.SetToastPresenter(nullptr);
+}
+
 TEST(LocalPush, ACorruptFileIsMovedAsideAndTheListStartsEmpty) {
   const fs::path dir = TempDir("corrupt");
   fs::create_directories(dir);

@@ -35,9 +35,9 @@ void LocalPush::Describe(engine::Fields<LocalPush>& f) {
 void LocalPush::onCreate() {
   engine::Engine& e = engine::Engine::Current();
   service = engine::EngageServices::Of(e).notifications;
-  // Ids of their own: drawing them from the game's generator would change
-  // what a seeded run plays.
-  ids.Seed(e.config().seed ^ 0x9E3779B97F4A7C15ull);
+  // Ids of their own, new each launch: drawing them from the game's
+  // generator would change what a seeded run plays.
+  ids.Seed(e.config().seed ^ static_cast<uint64_t>(e.clock().NowUtc()) ^ 0x9E3779B97F4A7C15ull);
 }
 
 void LocalPush::onStart() {
