@@ -33,7 +33,8 @@ namespace fs = std::filesystem;
 using testing::GameSceneWorld;
 
 struct Engage : GameSceneWorld {
-  Engage() {
+  explicit Engage(engine::SystemLanguage language = engine::SystemLanguage::English)
+      : GameSceneWorld(engine::RenderBackend::Software, language) {
     saver = Find<StageSaver>("StageController");
     rate = Find<Orvo::Encourage::RateUs>("RateUs");
   }
@@ -62,21 +63,24 @@ struct Engage : GameSceneWorld {
 };
 
 TEST(EngageScene, TheRateDialogShowsOnceAtTheStageAfterTheRatingStageAndTheBackKeyShutsIt) {
-  Engage e;
-  const int rating = e.StageOf(StageAlias::RATE);
-  ASSERT_GT(rating, 0);
-  e.StartAt(rating + 1, rating + 1);
-  e.TapStart();
-  ASSERT_TRUE(e.world.StepUntil([&] { return e.rate->IsShowing(); }, 60));
-  e.world.StepSeconds(0.5f);
-  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
-  EXPECT_EQ(engine::Prefs::GetInt("didRateShown"), 1);
-  e.Screenshot("rate_dialog.png");
-  e.world.Back();
-  e.world.StepSeconds(0.4f);
-  EXPECT_FALSE(e.rate->IsShowing());
-  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-  EXPECT_TRUE(engine::UrlOpener::Of(e.world.engine()).opened().empty());
+  for (const auto language : {engine::SystemLanguage::English, engine::SystemLanguage::Korean}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    Engage e(language);
+    const int rating = e.StageOf(StageAlias::RATE);
+    ASSERT_GT(rating, 0);
+    e.StartAt(rating + 1, rating + 1);
+    e.TapStart();
+    ASSERT_TRUE(e.world.StepUntil([&] { return e.rate->IsShowing(); }, 60));
+    e.world.StepSeconds(0.5f);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_EQ(engine::Prefs::GetInt("didRateShown"), 1);
+    e.Screenshot(language == engine::SystemLanguage::Korean ? "rate_dialog_ko.png" : "rate_dialog.png");
+    e.world.Back();
+    e.world.StepSeconds(0.4f);
+    EXPECT_FALSE(e.rate->IsShowing());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(engine::UrlOpener::Of(e.world.engine()).opened().empty());
+  }
 }
 
 // The bot plays the arrow stage to its result; then a player's tap shares.

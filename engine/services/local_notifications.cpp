@@ -71,6 +71,11 @@ LocalNotifications::LocalNotifications(const std::string& dataDir, Engine& engin
   Save();
 }
 
+bool LocalNotifications::RequestPermission() {
+  Log::Infof("{} permission granted (the desktop needs none)", kTag);
+  return true;
+}
+
 void LocalNotifications::Schedule(const NotificationRequest& request) {
   PendingNotification p;
   static_cast<NotificationRequest&>(p) = request;

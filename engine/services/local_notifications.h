@@ -58,6 +58,9 @@ class LocalNotifications {
   // `dataDir` "" keeps the list in memory only.
   LocalNotifications(const std::string& dataDir, Engine& engine, double delayScale = 1);
 
+  // The player's permission to show notifications: a phone asks once; the
+  // desktop needs none, so the stand-in grants it (logged).
+  bool RequestPermission();
   void Schedule(const NotificationRequest& request);
   void CancelAll();
   const std::vector<PendingNotification>& pending() const { return pending_; }
