@@ -143,6 +143,39 @@ TEST(EngageScene, TheFirstShareSavesThePictureAndGrantsTheRayGunOnce) {
   fs::remove_all(dir);
 }
 
+TEST(EngageScene, AfterTheFollowRewardAShareGrantsNothing) {
+  Engage e;
+  engine::Prefs::SetInt("sharePromotion", 1);  // the follow reward was given
+  e.StartAt(e.StageOf(StageAlias::ARROW_TARGET_1), e.StageOf(StageAlias::ARROW_TARGET_1));
+  ASSERT_TRUE(e.StartPlaying());
+  engine::Scene::FindIncludingInactive("ResultUI")->SetActive(true);
+  EXPECT_FALSE(engine::Scene::FindIncludingInactive("ShareBalloon")->activeSelf());
+  e.Find<Orvo::Encourage::ShareButton>("ShareButton")->OnClick();
+  EXPECT_FALSE(e.Find<SharePromotion>("ShareButton")->IsPending());
+  e.world.StepSeconds(1);
+  EXPECT_FALSE(e.Find<RifleSaver>("RifleController")->IsOwn(RifleID::rayGun));
+}
+
+// The bot clears the apple stage (alias SPRING) on the local games service.
+TEST(EngageScene, ClearingTheAppleStageStoresTheSpringAchievementAt100) {
+  Engage e;
+  auto& games = static_cast<engine::LocalGamesService&>(*engine::EngageServices::Of(e.world.engine()).games);
+  const int spring = e.StageOf(StageAlias::SPRING);
+  e.StartAt(spring, spring);
+  Autoplay bot(e.world.engine(), "", 1);
+  ASSERT_TRUE(e.world.StepUntil(
+      [&] {
+        bot.AfterFrame();
+        return e.saver->IsClearStage(spring);
+      },
+      3000));
+  e.world.Step(3);
+  ASSERT_EQ(games.state().achievements.size(), 1u);
+  EXPECT_EQ(games.state().achievements[0].id, "ACH_PLACEHOLDER_SPRING");
+  EXPECT_EQ(games.state().achievements[0].progress, 100);
+  EXPECT_TRUE(engine::Log::Contains("[ Social ] Report achievement SUCCESS"));
+}
+
 TEST(EngageScene, TheBalloonWaitsForTheArrowStage) {
   Engage e;
   const int arrow = e.StageOf(StageAlias::ARROW_TARGET_1);
