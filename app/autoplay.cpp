@@ -26,6 +26,7 @@
 #include "game/shooting/sniper.h"
 #include "game/targets/target_behaviour.h"
 #include "game/targets/timed_exposure_targets.h"
+#include "lib/engage/link_dialogs.h"
 
 namespace quorl::app {
 
@@ -120,6 +121,7 @@ void Autoplay::AfterFrame() {
   if (AdStep() || hands_.holding() || engine::Time::frameCount() < waitUntilFrame_) return;
   if (RewardsStep()) return;
 
+  if (DialogStep()) return;
   if (status == static_cast<int>(Game::Status::PlayAiming) && ReloadStep()) return;
   switch (static_cast<Game::Status>(status)) {
     case Game::Status::GameStart:
@@ -264,6 +266,20 @@ bool Autoplay::AdStep() {
 std::string Autoplay::AdsShown() const {
   return "; " + std::to_string(interstitials_) + " interstitial(s), " + std::to_string(rewardedAds_) +
          " rewarded ad(s)";
+}
+
+bool Autoplay::DialogStep() {
+  for (const char* name : {"RateUs", "LinkDialog"}) {
+    engine::SceneObject* o = engine::Scene::Find(name);
+    auto* prompt = o ? o->GetComponent<Orvo::Encourage::OutLinkDialog>() : nullptr;
+    if (!prompt || !prompt->IsShowing()) continue;
+    // Once popped in, so the tap meets the button where it rests.
+    engine::Vector2 later;
+    const engine::SceneObject* card = prompt->dialog.get();
+    if (card && card->transform().localScale().y >= 1 && ButtonCenter("Later", later)) Tap(later);
+    return true;
+  }
+  return false;
 }
 
 void Autoplay::ResultStep() {

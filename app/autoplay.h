@@ -56,6 +56,9 @@ class Autoplay {
   // window overlay's close once it may be closed. True while one shows.
   bool AdStep();
   std::string AdsShown() const;
+  // A shown prompt to rate or to visit the channel is closed with "Later":
+  // the bot never opens a link (nor shares).
+  bool DialogStep();
   // The reward dialogs: true while they take the frame.
   bool RewardsStep();
   std::string RewardedReloads() const;

@@ -30,4 +30,10 @@ foreach(i RANGE 1 ${stageCount})
     message(FATAL_ERROR "stage ${i} took ${tries} tries:\n${out}")
   endif()
 endforeach()
+# The bot closes the rate and channel dialogs with "Later" and never shares:
+# no link is recorded.
+file(READ "${data}/quorl.log" log)
+if(log MATCHES "\\[ UrlOpener \\]")
+  message(FATAL_ERROR "the autoplay run opened a link")
+endif()
 message(STATUS "all ${stageCount} stages cleared in order, at most three tries each")

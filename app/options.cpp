@@ -72,6 +72,7 @@ const char* UsageText() {
          "  --ad-network FILE        the simulated ad network's fill, latency and failures (JSON)\n"
          "  --demo-interstitial S    show one interstitial after S real seconds (to see the overlay)\n"
          "  --ad-overlay             headless too, ads show on the overlay and wait for its close\n"
+         "  --services FILE          the games service, reminders and sharing stand-ins' settings (JSON)\n"
          "  --version                print the version and exit\n"
          "  -h, --help               print this help and exit\n";
 }
@@ -159,6 +160,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.adNetwork)) return false;
     } else if (a == "--ad-overlay") {
       o.adOverlay = true;
+    } else if (a == "--services") {
+      if (!value(o.services)) return false;
     } else if (a == "--demo-interstitial") {
       float at = 0;
       if (!number(

@@ -28,6 +28,7 @@ struct Options {
   std::string lang;
   std::string remoteConfig;
   std::string adNetwork;                  // --ad-network FILE: the simulated ad network's settings
+  std::string services;                   // --services FILE: the engagement stand-ins' settings
   std::optional<float> demoInterstitial;  // --demo-interstitial S: show one after S real seconds
   bool adOverlay = false;                 // --ad-overlay: ads show on the window's overlay also headless
   std::string assetsDir;                  // --assets DIR, default: the source tree's assets

@@ -14,10 +14,12 @@
 #include "game/shooting/register.h"
 #include "game/targets/register.h"
 #include "lib/animation/animation_register.h"
+#include "lib/engage/encourage_register.h"
 #include "lib/engage/engage_register.h"
 #include "lib/localize/localize_register.h"
 #include "lib/pool/pool_register.h"
 #include "lib/remote/remote_register.h"
+#include "lib/scene/scene_register.h"
 #include "lib/sound/sound_register.h"
 #include "lib/timer/timer_register.h"
 #include "lib/tween/tween_register.h"
@@ -38,6 +40,8 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   Orvo::Pool::RegisterPoolComponents(registry);
   Orvo::Third::RegisterRemoteComponents(registry);
   Orvo::Application::RegisterEngageComponents(registry);
+  Orvo::Encourage::RegisterEncourageComponents(registry);
+  Orvo::Util::RegisterSceneComponents(registry);
   Orvo::Animation::RegisterAnimationComponents(registry);
   Orvo::Scheduler::RegisterTimerComponents(registry);
   Orvo::Localize::RegisterLocalizeComponents(registry);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/autoplay.h"
+#include "app/engage_setup.h"
 #include "app/publisher_sdk.h"
 #include "app/registry.h"
 #include "app/remote_settings_setup.h"
@@ -91,8 +92,9 @@ engine::SystemsOptions ChooseSystems(const Options& options, const RunPlan& plan
   systems.audioOptions.headless = plan.headless;
   if (!plan.headless) {
     systems.render.backend = engine::RenderBackend::Window;
-  } else if (!options.screenshot.empty()) {
-    // Only the frames that are saved are drawn.
+  } else {
+    // Only the frames that are saved are drawn: the screenshot asked for,
+    // and the frame a share takes.
     systems.render.backend = engine::RenderBackend::Software;
     systems.render.drawEveryFrame = false;
   }
@@ -184,6 +186,7 @@ int Run(const Options& options) {
   InstallRemoteSettings(engine, options.remoteConfig, plan.config.dataDir);
   PublisherSdk publisherSdk(engine, options.adNetwork, options.lang, plan.headless && !options.adOverlay,
                             options.demoInterstitial);
+  EngageSetup engage(engine, options.services, plan.headless);
   if (!ConnectInput(engine, options)) return 1;
   if (!LoadGameScene(engine, registry, plan)) return 1;
 

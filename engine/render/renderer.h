@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -98,6 +99,11 @@ class Renderer final : public System {
   // The same, first waiting up to `timeoutSeconds` for an event without
   // using the processor: the loop of an app in the background.
   void WaitEvents(Engine& engine, double timeoutSeconds);
+  // Events of other windows of the app (the desktop toast) go to `handler`
+  // first; it returns true for the ones it took. Null removes it.
+  void SetForeignEventHandler(std::function<bool(const SDL_Event&)> handler) { foreignEvents_ = std::move(handler); }
+  // Brings the game's window back from minimized and to the front.
+  void RestoreWindow();
   // Logical screen point of a window position (SDL window coordinates).
   Vector2 WindowToScreen(float windowX, float windowY) const;
 
@@ -201,6 +207,7 @@ class Renderer final : public System {
   RenderOptions options_;
   Engine* engine_ = nullptr;
   SDL_Window* window_ = nullptr;
+  std::function<bool(const SDL_Event&)> foreignEvents_;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   int screenW_ = 1080, screenH_ = 1920;

@@ -20,6 +20,7 @@ void Push(Engine& engine, PlatformEvent::Kind kind, Vector2 position = {}, int f
 
 void Renderer::TranslateWindowEvent(Engine& engine, const SDL_Event& ev) {
   using Kind = PlatformEvent::Kind;
+  if (foreignEvents_ && foreignEvents_(ev)) return;
   switch (ev.type) {
     case SDL_QUIT:
       Push(engine, Kind::Quit);
@@ -96,6 +97,13 @@ void Renderer::WaitEvents(Engine& engine, double timeoutSeconds) {
     TranslateWindowEvent(engine, ev);
   }
   PumpEvents(engine);
+}
+
+void Renderer::RestoreWindow() {
+  if (!window_) return;
+  SDL_ShowWindow(window_);  // also when hidden rather than minimized
+  SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
 }
 
 void PumpPlatformEvents(Engine& engine) {

@@ -72,4 +72,9 @@ SdkServices& SdkServices::InstallScripted(Engine& engine, std::shared_ptr<Script
   return s;
 }
 
+bool RunsIPhoneGame(const Engine& engine) {
+  const SdkServices* services = engine.Get<SdkServices>();
+  return services && services->appInfo.platform == RuntimePlatform::IPhone;
+}
+
 }  // namespace engine

@@ -58,4 +58,8 @@ class SdkServices final : public System {
   static SdkServices& InstallScripted(Engine& engine, std::shared_ptr<ScriptedAdNetwork> network);
 };
 
+// The running app plays the iPhone game: its app info says so. The desktop
+// plays the Android game (its links, tables and texts).
+bool RunsIPhoneGame(const Engine& engine);
+
 }  // namespace engine

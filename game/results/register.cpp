@@ -1,6 +1,7 @@
 #include "game/results/register.h"
 
 #include "engine/scene/fields.h"
+#include "game/results/engage_callers.h"
 #include "game/results/fanfare.h"
 #include "game/results/grade_point.h"
 #include "game/results/grade_result.h"
@@ -28,6 +29,9 @@ void RegisterResultComponents(engine::ComponentRegistry& registry) {
   registry.Register<Retry>("Retry");
   registry.Register<StageText>("StageText");
   registry.Register<Tutorial>("Tutorial");
+  registry.Register<RateUsCaller>("RateUsCaller");
+  registry.Register<YoutubeSubscribeCaller>("YoutubeSubscribeCaller");
+  registry.Register<AchievementReporter>("AchievementReporter");
 }
 
 }  // namespace quorl

@@ -7,6 +7,7 @@
 #include "game/rifles/rifle_controller.h"
 #include "game/rifles/rifle_daily_reward.h"
 #include "game/rifles/rifle_saver.h"
+#include "game/rifles/share_promotion.h"
 #include "game/rifles/stage_rifle_reporter.h"
 
 namespace quorl {
@@ -21,6 +22,7 @@ void RegisterRifleComponents(engine::ComponentRegistry& registry) {
   registry.Register<StageRifleReporter>("StageRifleReporter");
   registry.Register<FollowInstagram>("FollowInstagram");
   registry.Register<ShootMoreBullet>("ShootMoreBullet");
+  registry.Register<SharePromotion>("SharePromotion");
 }
 
 }  // namespace quorl

@@ -19,6 +19,7 @@ import holes
 import scene_rifles
 import scene_reload
 import scene_ads
+import scene_engage
 import scene_rewards
 import words
 import stages_paths
@@ -54,6 +55,7 @@ def main():
         "sprites/holes.json": holes.paper_sprites(),
         "sprites/reload.json": scene_reload.reload_sprites(),
         "sprites/ads.json": scene_ads.ads_sprites(),
+        "sprites/engage.json": scene_engage.engage_sprites(),
         "sprites/rewards.json": scene_rewards.reward_sprites(),
     }
     seen = {}

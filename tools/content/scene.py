@@ -8,6 +8,7 @@ import scene_rifles
 import scene_pause
 import stages_paths
 import scene_ads
+import scene_engage
 import scene_rewards
 import words
 
@@ -221,7 +222,7 @@ def world(stage_names, show_on):
         obj("UIFlow", None, None, [{"type": "UIFlow", "LobbyUIGo": "@/Canvas/LobbyUI",
                                     "InGameUIGo": ["@/Canvas/InGameUI", "@/Canvas/CornerButtons"], "Retry": "@/Canvas/RetryPanel",
                                     "ResultUIGo": "@/Canvas/ResultUI", "PauseUIGo": "@/Canvas/PauseUI"}]),
-    ] + scene_ads.world_objects() + scene_rewards.world_objects()
+    ] + scene_ads.world_objects() + scene_engage.services() + scene_rewards.world_objects()
 
 
 # ---- the interface --------------------------------------------------------------------
@@ -313,7 +314,7 @@ def interface():
     ])
     ingame = ui("InGameUI", rt(stretch=True), None, [
         text_obj("Hint", "Tap anywhere to stop the line", 40, anchor=(0.5, 0.0), pos=(0, 220), box=(900, 60),
-                 color="#FFFFFFB0", font="DejaVuSans", comps=[{"type": "AimHint"}]),
+                 color="#FFFFFFB0", font="DejaVuSans", comps=[{"type": "AimHint"}, scene_engage.hint_deactivator()]),
         ui("HintVariant", rt((0.5, 0.0), (0, 220), (900, 60)), localized("Tap when the line crosses the target", 40,
                                                                          "#FFE9A8E0", font="DejaVuSans") +
                                                                [{"type": "AimHint"}],
@@ -353,7 +354,7 @@ def interface():
                                                                     {"type": "ResultText"}]),
             nocs,
         ]),
-    ])
+    ] + scene_engage.share_button())
     retry = ui("RetryPanel", rt(stretch=True), [image("ui_white", "#140F1FB0", raycast=True), {"type": "Retry"}], [
         ui("Card", rt((0.5, 0.5), (0, -200), (960, 420)), [image("ui_card")], [
             text_obj("Title", "SO CLOSE!", 70, pos=(0, 110), color=INK),
@@ -368,7 +369,8 @@ def interface():
               # the lobby's stage label stays on top of the result's sunburst
               [ingame, scene_ads.banner_band(), scene_reload.supply_box(), result, scene_ads.ads_skip(), holes.ui_hole_pool(), lobby, retry, pause,
                scene_rewards.with_rifle_badge(scene_pause.corner_buttons()), scene_rifles.loading_overlay(), scene_rifles.toast(), scene_pause.notice(),
-               scene_pause.banner()] + scene_rewards.dialogs() + [fade, scene_pause.quit_dialog()])
+               scene_pause.banner()] + scene_engage.dialogs() + scene_rewards.dialogs() +
+              [fade, scene_pause.quit_dialog()])
 
 
 def scene(stage_names, show_on):

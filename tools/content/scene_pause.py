@@ -108,6 +108,7 @@ def setting_page():
         _label("Title", "SETTINGS", 56, pos=(0, 210), color=BROWN),
         _switch("SoundToggle", "SoundToggleButton", 60),
         _switch("HapticToggle", "HapticToggleButton", -110),
+        __import__("scene_engage").achievement_button(),
     ])
 
 

@@ -81,6 +81,7 @@ SCENE_WORDS = [
     ("DAY 7", "7일차"),
     ("FOLLOW US", "팔로우하기"),
 ]
+SCENE_WORDS += __import__("scene_engage").WORDS  # the rate, channel and share prompts, the reminders
 
 # Target names as the records spell them -> Korean. The English shown is the name in capitals.
 TARGET_KO = {
