@@ -223,9 +223,10 @@ TEST(CPButtonTest, ANonFiniteWeightCountsAsZero) {
   EXPECT_TRUE(engine::Log::Contains("The weight nan of NaN is counted as 0"));
   EXPECT_TRUE(engine::Log::Contains("The weight inf of Inf is counted as 0"));
   EXPECT_TRUE(std::isnan(record->list[0].weight));
+  engine::SceneObject* object = button->sceneObject();
   for (int i = 0; i < 50; ++i) {
-    engine::Scene::Find("MoreGames")->SetActive(false);
-    engine::Scene::Find("MoreGames")->SetActive(true);
+    object->SetActive(false);
+    object->SetActive(true);
     EXPECT_EQ(button->mediaIndex(), 0) << "only the weighted entry is ever drawn";
   }
 }
