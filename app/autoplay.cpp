@@ -10,6 +10,8 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/ads/ads.h"
 #include "game/challenge/ads_reload.h"
 #include "game/challenge/game_mode.h"
 #include "game/core/game.h"
@@ -126,7 +128,7 @@ void Autoplay::AfterFrame() {
   }
   // A tap the hands still hold is in flight too.
   if (hands_.AfterFrame()) waitUntilFrame_ = engine::Time::frameCount() + 3;
-  if (hands_.holding() || engine::Time::frameCount() < waitUntilFrame_) return;
+  if (AdStep() || hands_.holding() || engine::Time::frameCount() < waitUntilFrame_) return;
 
   if (status == static_cast<int>(Game::Status::PlayAiming) && ReloadStep()) return;
   switch (static_cast<Game::Status>(status)) {
@@ -216,11 +218,44 @@ bool Autoplay::ReloadStep() {
   // An empty magazine: ask for the rewarded reload, then wait for the bullets.
   auto* adsReload = FindComponent(adsReload_, "AdsReload");
   engine::Vector2 button;
-  if (adsReload && !adsReload->IsRequestPending() && ButtonCenter("AdsReload", button)) {
+  // A refused video (none loaded yet) is asked for again a second later.
+  const float now = engine::Time::unscaledTime();
+  if (adsReload && !adsReload->IsRequestPending() && now - lastReloadTap_ >= 1.0f &&
+      ButtonCenter("AdsReload", button)) {
     Tap(button);
     ++reloadTaps_;
+    lastReloadTap_ = now;
   }
   return true;
+}
+
+bool Autoplay::AdStep() {
+  auto* ads = engine::Scene::FindIncludingInactive("Ads") ? Orvo::Third::Ads::Instance() : nullptr;
+  const bool interstitial = ads && ads->isInterstitialShowing();
+  const bool rewarded = ads && ads->isRewardShowing();
+  interstitials_ += interstitial && !interstitialShowing_;
+  rewardedAds_ += rewarded && !rewardedShowing_;
+  interstitialShowing_ = interstitial;
+  rewardedShowing_ = rewarded;
+  // In a window the overlay takes every tap; its close shows once the ad may
+  // be closed (a rewarded one is watched to the end, never skipped).
+  engine::SceneObject* overlay = engine::Scene::Find("AdvertisementOverlay");
+  engine::SceneObject* close = overlay ? overlay->FindDeep("Close") : nullptr;
+  engine::SceneObject* label = close ? close->FindDeep("Label") : nullptr;
+  const auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+  const bool closable = close && close->activeInHierarchy() && text && text->text().rfind("Close", 0) == 0;
+  auto* rect = close ? close->GetComponent<engine::RectTransform>() : nullptr;
+  if (closable && rect && !hands_.holding() && engine::Time::frameCount() >= waitUntilFrame_) {
+    engine::Vector3 c[4];
+    rect->GetWorldCorners(c);
+    Tap({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
+  }
+  return interstitial || rewarded || overlay;
+}
+
+std::string Autoplay::AdsShown() const {
+  return "; " + std::to_string(interstitials_) + " interstitial(s), " + std::to_string(rewardedAds_) +
+         " rewarded ad(s)";
 }
 
 void Autoplay::ResultStep() {
@@ -250,7 +285,7 @@ std::string Autoplay::Summary(const StageReport& report) const {
   }
   return "autoplay: " + std::to_string(report.shots()) + " shot(s) at " + std::to_string(report.results().size()) +
          " stage(s) this run; saved progress: " + std::to_string(cleared) + " stage(s) cleared, " + std::to_string(s) +
-         " S grade(s), at stage " + std::to_string(at) + RewardedReloads();
+         " S grade(s), at stage " + std::to_string(at) + RewardedReloads() + AdsShown();
 }
 
 std::string Autoplay::RewardedReloads() const {

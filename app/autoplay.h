@@ -51,6 +51,10 @@ class Autoplay {
   void ResultStep();
   // In the reload mode with an empty magazine: taps "AdsReload" and waits.
   bool ReloadStep();
+  // While a full-screen ad holds the game: counts it, waits, and taps the
+  // window overlay's close once it may be closed. True while one shows.
+  bool AdStep();
+  std::string AdsShown() const;
   std::string RewardedReloads() const;
   engine::Vector2 AimPoint() const;
 
@@ -66,6 +70,11 @@ class Autoplay {
   mutable engine::Ref<Cartridge> cartridge_;
   mutable engine::Ref<AdsReload> adsReload_;
   int reloadTaps_ = 0;
+  float lastReloadTap_ = -1;
+  bool interstitialShowing_ = false;
+  bool rewardedShowing_ = false;
+  int interstitials_ = 0;
+  int rewardedAds_ = 0;
   std::string screenshotPath_;
   bool screenshotTaken_ = false;
   int64_t waitUntilFrame_ = 0;  // no decision before this frame (a tap in flight)

@@ -37,9 +37,12 @@ class GameSceneWorld {
 
   // `language`: the system language the app info reports (English unless a
   // test asks, whatever this machine's locale).
+  // `beforeLoad` runs on the engine just before the scene loads (services, prefs).
   explicit GameSceneWorld(engine::RenderBackend render = engine::RenderBackend::Software,
-                          engine::SystemLanguage language = engine::SystemLanguage::English)
+                          engine::SystemLanguage language = engine::SystemLanguage::English,
+                          const std::function<void(engine::Engine&)>& beforeLoad = {})
       : world(GameSceneOptions(registry_.registry, render)) {
+    if (beforeLoad) beforeLoad(world.engine());
     engine::SdkServices::Of(world.engine()).appInfo.systemLanguage = language;
     scene = world.LoadSceneFile(kScene);
   }

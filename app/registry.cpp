@@ -7,6 +7,7 @@
 #include "engine/services/register.h"
 #include "engine/tween/register.h"
 #include "engine/ui/register.h"
+#include "game/ads/register.h"
 #include "game/core/register.h"
 #include "game/menus/register.h"
 #include "game/results/register.h"
@@ -51,6 +52,7 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   Pellam::RegisterPellamTypes(registry);
   RegisterRifleComponents(registry);
   RegisterMenuComponents(registry);
+  RegisterAdsComponents(registry);
 }
 
 }  // namespace quorl::app

@@ -42,11 +42,10 @@ void ServiceWorker::After(float seconds, std::function<void()> job) {
 }
 
 void ServiceWorker::AdvanceClock(double seconds) {
-  {
-    std::lock_guard lock(mutex_);
-    externalNow_ = std::max(externalNow_, seconds);
-  }
+  std::unique_lock lock(mutex_);
+  externalNow_ = std::max(externalNow_, seconds);
   wake_.notify_all();
+  idle_.wait(lock, [this] { return stopping_ || (!running_ && (jobs_.empty() || jobs_.front().due > externalNow_)); });
 }
 
 void ServiceWorker::Loop() {
@@ -69,10 +68,14 @@ void ServiceWorker::Loop() {
     std::pop_heap(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) { return RunsLater(a, b); });
     std::function<void()> fn = std::move(jobs_.back().fn);
     jobs_.pop_back();
+    running_ = true;
     lock.unlock();
     fn();
     lock.lock();
+    running_ = false;
+    idle_.notify_all();
   }
+  idle_.notify_all();
 }
 
 }  // namespace engine

@@ -6,6 +6,9 @@
 // Delays count on the steady clock, or, with an external clock, on the time
 // the main thread hands in through AdvanceClock (the engine's real time), so
 // that a headless run at a fixed step sees the same latencies as a window.
+// AdvanceClock then returns only once every job due by the new time has run:
+// each callback reaches the main thread's queue in the same frame on every
+// run, so a run with the same seed and step is the same run.
 #pragma once
 
 #include <condition_variable>
@@ -31,7 +34,8 @@ class ServiceWorker {
   // Drops the jobs not yet run and joins the thread (the destructor does it
   // too). A job may still call After while the worker stops; it never runs.
   void Stop();
-  // External clock only: the time now, in seconds (never goes back).
+  // External clock only: the time now, in seconds (never goes back); waits
+  // until the jobs due by then (and those they queue for now) have run.
   void AdvanceClock(double seconds);
 
  private:
@@ -46,10 +50,12 @@ class ServiceWorker {
   const ClockKind clock_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;  // a job finished
   std::vector<Job> jobs_;  // a heap by (due, order)
   uint64_t nextOrder_ = 0;
   double externalNow_ = 0;
   bool stopping_ = false;
+  bool running_ = false;  // a job runs outside the lock
   std::thread thread_;
 };
 

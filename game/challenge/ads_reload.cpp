@@ -6,6 +6,7 @@
 #include "engine/scene/transform.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
+#include "game/ads/ads.h"
 #include "game/core/service_bridge.h"
 #include "game/shooting/cartridge.h"
 
@@ -25,11 +26,22 @@ void AdsReload::onCreate() {
 }
 
 void AdsReload::RequestReload() {
-  // The ads facade's rewarded video takes this call's place once it exists.
-  rewarded.ShowRewardedVideo("ads_reload", [this](bool isRewarded) { OnRewarded(isRewarded); });
+  if (IsRequestPending()) return;
+  Orvo::Third::Ads* ads = Orvo::Third::Ads::Instance();
+  if (!ads) return;
+  ads->ShowRewardedVideo(
+      *this, [this](bool started) { requested = started; }, [this](bool isRewarded) { OnRewarded(isRewarded); });
+}
+
+bool AdsReload::IsRequestPending() const {
+  // A video closed before its reward brings no callback: the facade's flag
+  // tells when it has ended.
+  const Orvo::Third::Ads* ads = Orvo::Third::Ads::Instance();
+  return requested && ads && ads->isRewardShowing();
 }
 
 void AdsReload::OnRewarded(bool isRewarded) {
+  requested = false;
   if (!isRewarded) return;
   ++rewardCount;
   if (cartridge) cartridge->ReloadBullet(reloadNum);

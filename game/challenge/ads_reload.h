@@ -1,7 +1,8 @@
 // The rewarded reload button on the scene object "AdsReload": a rewarded
 // video gives back reloadNum bullets (never beyond the capacity) and logs
-// "ads_reload" with value 1, also when the magazine was already full. Until
-// the game has an ads facade the video comes from LocalRewardedStandIn.
+// "ads_reload" with value 1, also when the magazine was already full. The
+// video comes through the ads facade (Orvo::Third::Ads); a request made while
+// one of its videos shows is ignored.
 // BulletDisplay shows and hides the button by the bullet count; the scope
 // calls PlayNeedReloadAnim when the player taps with an empty magazine.
 #pragma once
@@ -9,7 +10,6 @@
 #include "engine/reactive/reactive.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/ref.h"
-#include "game/challenge/local_rewarded_stand_in.h"
 #include "game/shooting/need_reload_signal.h"
 
 namespace engine {
@@ -33,7 +33,8 @@ class AdsReload : public NeedReloadSignal {
   void PlayNeedReloadAnim() override;
   // How many rewards were granted in this run.
   int RewardCount() const { return rewardCount; }
-  bool IsRequestPending() const { return rewarded.IsPending(); }
+  // A video asked for by this button shows.
+  bool IsRequestPending() const;
 
   static void Describe(engine::Fields<AdsReload>& f);
 
@@ -43,7 +44,7 @@ class AdsReload : public NeedReloadSignal {
   engine::Ref<Cartridge> cartridge;
   engine::Ref<engine::SceneObject> reloadAdsButtonTextTrans;  // its transform is punched
   engine::Subscription clickDisposable;
-  LocalRewardedStandIn rewarded;
+  bool requested = false;  // until the reward or the end of the video
   int rewardCount = 0;
 };
 

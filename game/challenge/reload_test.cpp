@@ -3,6 +3,7 @@
 // and the need-reload punch.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/scene/transform.h"
 #include "engine/time/clock.h"
 #include "engine/ui/text.h"
+#include "game/ads/ads.h"
 #include "game/challenge/ads_reload.h"
 #include "game/challenge/reload_displays.h"
 #include "game/shooting/shooting_test_scene.h"
@@ -35,6 +37,30 @@ using Store = std::map<std::string, std::string>;
 const char* const kIntKeys[] = {"BulletNum"};
 const char* const kBoolKeys[] = {"prefColdStartReload"};
 const char* const kStringKeys[] = {"lastStampreload"};
+
+// The ads facade's network side: every rewarded video starts, and its reward
+// comes when the test grants it.
+class GrantOnRequest final : public Orvo::Third::IAdvertisable {
+ public:
+  void ShowBanner() override {}
+  void HideBanner() override {}
+  void DestroyBanner() override {}
+  void ShowInterstitial(std::function<void(bool)> showResult, std::function<void()>) override { showResult(false); }
+  void ShowRewardedVideo(std::function<void(bool)> showResult, std::function<void(bool)> rewardResult) override {
+    ++requests;
+    pending = std::move(rewardResult);
+    showResult(true);
+  }
+  // The reward, then the end of the video.
+  void Grant() {
+    auto reward = std::move(pending);
+    pending = nullptr;
+    if (reward) reward(true);
+    Orvo::Third::Ads::Instance()->ReadyToResumeGame();
+  }
+  int requests = 0;
+  std::function<void(bool)> pending;
+};
 
 // One launch of the reload mode: "RestReloadTime" (a Timer with two-digit
 // minute and second displays below it) and "AdsReload" with its text.
@@ -95,7 +121,11 @@ struct ReloadLaunch {
     engine::SceneObject* reload = scene.CreateObject("AdsReload");
     reload->CreateChild("Label")->CreateChild("ReloadAdsButtonText");
     adsReload = reload->AddComponent<AdsReload>();
+    scene.CreateObject("Ads")->AddComponent<Orvo::Third::Ads>()->Inject(&network);
   }
+
+ public:
+  GrantOnRequest network;
 };
 
 TEST(ReloadTimerTest, TwoLaunchesTenMinutesApartGiveOneBulletPerPeriodUpToTheCapacity) {
@@ -163,24 +193,28 @@ TEST(AdsReloadTest, ARewardedReloadAddsTenUpToTheCapacityAndAlwaysLogs) {
     engine::Prefs::SetInt("BulletNum", c.before);
     engine::Log::ClearLines();
     launch.adsReload->RequestReload();
-    EXPECT_TRUE(engine::Log::Contains("no ad was shown for \"ads_reload\""));
+    EXPECT_TRUE(launch.adsReload->IsRequestPending());
     launch.s->TickSeconds(0.5f);
-    EXPECT_EQ(launch.s->cartridge->BulletNum(), c.before) << "the reward comes after about a second";
-    launch.s->TickSeconds(0.7f);
+    EXPECT_EQ(launch.s->cartridge->BulletNum(), c.before) << "nothing before the reward";
+    launch.network.Grant();
     EXPECT_EQ(launch.s->cartridge->BulletNum(), c.after);
     EXPECT_TRUE(engine::Log::Contains("[ AppEvents ] ads_reload value=1"));
     EXPECT_EQ(launch.adsReload->RewardCount(), 1);
+    EXPECT_FALSE(launch.adsReload->IsRequestPending());
   }
 }
 
-TEST(AdsReloadTest, TheRewardArrivesWhileTheGameIsPausedByTimeScale) {
+TEST(AdsReloadTest, ASecondTapWhileTheVideoShowsAsksForNothing) {
   ReloadLaunch launch(kNow);
   engine::Prefs::SetInt("BulletNum", 0);
-  engine::Time::HoldPause(&launch);
   launch.adsReload->RequestReload();
-  launch.s->TickSeconds(1.2f);
+  launch.s->Tick(5);
+  launch.adsReload->RequestReload();
+  EXPECT_EQ(launch.network.requests, 1);
+  EXPECT_EQ(engine::Time::timeScale(), 0) << "the video holds the game";
+  launch.network.Grant();
   EXPECT_EQ(launch.s->cartridge->BulletNum(), 10);
-  engine::Time::ReleasePause(&launch);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 
 TEST(AdsReloadTest, ATapWithAnEmptyMagazinePunchesTheButtonTextAndPlaysWrong) {

@@ -9,6 +9,8 @@
 
 #include "engine/inject/injector.h"
 #include "engine/log/log.h"
+#include "game/ads/ads_skip.h"
+#include "game/ads/interstitial_controller.h"
 #include "game/challenge/challenge_bullet.h"
 #include "game/challenge/game_mode.h"
 #include "game/core/game.h"
@@ -108,8 +110,8 @@ void QuorlInstaller::InstallBindings(engine::Injector& injector) {
   BindFrom<UIFlow>(injector, "UIFlow");
   BindFrom<GradeSaver>(injector, "GradeSaver");
   if (BindFrom<TargetPaper>(injector, "TargetPaper")) injector.Bind<TargetMark>(injector.TryResolve<TargetPaper>());
-  ReportNotBuilt("quorl::InterstitialController", "InterstitialController");
-  ReportNotBuilt("quorl::AdsSkip", "AdsSkip");
+  BindFrom<InterstitialController>(injector, "InterstitialController");
+  BindFrom<AdsSkip>(injector, "AdsSkip");
   BindFrom<Cartridge>(injector, "Cartridge");
 
   if (ChallengeBullet* bullet = challengeBullet.get()) {

@@ -59,7 +59,7 @@ TEST(QuorlInstallerTest, MissingSourcesAreLoggedByName) {
   EXPECT_EQ(scene->injector().TryResolve<Game>(), nullptr);
 }
 
-TEST(QuorlInstallerTest, ComponentsNotBuiltYetAreLoggedWithTheirObject) {
+TEST(QuorlInstallerTest, AMissingComponentOrObjectIsLoggedWithTheObject) {
   engine::Engine e;
   engine::Scene* scene = e.CreateScene("t");
   scene->BeginBuild();
@@ -69,8 +69,8 @@ TEST(QuorlInstallerTest, ComponentsNotBuiltYetAreLoggedWithTheirObject) {
   engine::Log::ClearLines();
   scene->EndBuild();
   EXPECT_TRUE(engine::Log::Contains(
-      "[ QuorlInstaller ] cannot bind quorl::InterstitialController: \"InterstitialController\" is there, but the type "
-      "is not built yet"));
+      "[ QuorlInstaller ] cannot bind quorl::InterstitialController: no quorl::InterstitialController on "
+      "\"InterstitialController\""));
   EXPECT_TRUE(engine::Log::Contains(
       "[ QuorlInstaller ] cannot bind quorl::RifleController: no quorl::RifleController on \"RifleController\""));
   EXPECT_TRUE(engine::Log::Contains("[ QuorlInstaller ] cannot bind quorl::AdsSkip: no object \"AdsSkip\""));
@@ -92,11 +92,12 @@ TEST(QuorlInstallerTest, WhatLaterWorkBuildsIsOneInfoLineNamingItAll) {
     summary = l;
   }
   EXPECT_EQ(summaries, 1);
-  for (const char* type : {"quorl::InterstitialController", "quorl::AdsSkip", "StageSelector", "quorl::RifleSelector"})
+  for (const char* type : {"StageSelector", "quorl::RifleSelector"})
     EXPECT_NE(summary.find(type), std::string::npos) << type;
   // Bindings that should be there are still named on their own.
   EXPECT_EQ(summary.find("quorl::Game"), std::string::npos);
   EXPECT_EQ(summary.find("quorl::TargetPaper"), std::string::npos);
+  EXPECT_EQ(summary.find("quorl::AdsSkip"), std::string::npos) << "the ads are built: a missing one is a warning";
   EXPECT_TRUE(engine::Log::Contains("[ QuorlInstaller ] cannot bind quorl::TargetPaper: no quorl::TargetPaper"));
   EXPECT_TRUE(engine::Log::Contains("[ QuorlInstaller ] cannot bind quorl::Game: no object \"Game\""));
 }

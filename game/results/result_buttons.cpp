@@ -4,6 +4,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
+#include "game/ads/interstitial_controller.h"
 #include "game/core/stage_controller.h"
 #include "game/core/stage_saver.h"
 #include "lib/sound/sound_player.h"
@@ -13,6 +14,7 @@ namespace quorl {
 void ResultButton::OnInject(engine::Injector& injector) {
   stage = injector.Resolve<StageController>();
   stageSaver = injector.Resolve<StageSaver>();
+  interstitialController = injector.TryResolve<InterstitialController>();
 }
 
 void ResultButton::onCreate() {
@@ -29,7 +31,8 @@ void ResultButton::PlayClick() {
 
 void ResultButton::ClickWithInterstitial() {
   PlayClick();
-  // The interstitial offer for the current stage joins here when ads exist.
+  if (InterstitialController* ads = interstitialController.get())
+    ads->TryToShowInterstitial(stageSaver ? stageSaver->SavedCurrentStageID() : 0);
 }
 
 void NextButton::OnClick() {

@@ -16,6 +16,7 @@
 
 namespace quorl {
 
+class InterstitialController;
 class StageController;
 class StageSaver;
 
@@ -27,12 +28,13 @@ class ResultButton : public engine::Component {
   virtual void OnClick() = 0;
 
  protected:
-  // "click", then (once ads exist) the interstitial offer for the current stage.
+  // "click", then the interstitial offer for the current stage.
   void ClickWithInterstitial();
   void PlayClick();
 
   engine::Ref<StageController> stage;
   engine::Ref<StageSaver> stageSaver;
+  engine::Ref<InterstitialController> interstitialController;  // none in scenes without ads
 
  private:
   engine::Subscription clickDisposable;

@@ -18,6 +18,7 @@ import scene as scene_def
 import holes
 import scene_rifles
 import scene_reload
+import scene_ads
 import words
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
@@ -50,6 +51,7 @@ def main():
         "sprites/stages.json": stage_sprites,
         "sprites/holes.json": holes.paper_sprites(),
         "sprites/reload.json": scene_reload.reload_sprites(),
+        "sprites/ads.json": scene_ads.ads_sprites(),
     }
     seen = {}
     for path, sprites in files.items():

@@ -6,6 +6,7 @@ import holes
 import scene_reload
 import scene_rifles
 import scene_pause
+import scene_ads
 import words
 
 SOUNDS = ["aim", "alarm", "bell", "clank", "click", "erase_folder", "gacha", "hit", "miss", "monster",
@@ -102,7 +103,7 @@ def remote_config():
         "intConfigs": [{"key": "stageDesign" + REMOTE_VERSION, "defaultValue": 0},
                        {"key": "supplyBoxShowRandomMin", "defaultValue": 3},
                        {"key": "supplyBoxShowRandomMax", "defaultValue": 6}],
-        "stringConfigs": [{"key": "lobbyTheme", "defaultValue": "classic"}],
+        "stringConfigs": [{"key": "lobbyTheme", "defaultValue": "classic"}] + scene_ads.remote_strings(),
     }])
 
 
@@ -217,7 +218,7 @@ def world(stage_names, show_on):
         obj("UIFlow", None, None, [{"type": "UIFlow", "LobbyUIGo": "@/Canvas/LobbyUI",
                                     "InGameUIGo": ["@/Canvas/InGameUI", "@/Canvas/CornerButtons"], "Retry": "@/Canvas/RetryPanel",
                                     "ResultUIGo": "@/Canvas/ResultUI", "PauseUIGo": "@/Canvas/PauseUI"}]),
-    ]
+    ] + scene_ads.world_objects()
 
 
 # ---- the interface --------------------------------------------------------------------
@@ -308,9 +309,9 @@ def interface():
         ]),
     ])
     ingame = ui("InGameUI", rt(stretch=True), None, [
-        text_obj("Hint", "Tap anywhere to stop the line", 40, anchor=(0.5, 0.0), pos=(0, 120), box=(900, 60),
+        text_obj("Hint", "Tap anywhere to stop the line", 40, anchor=(0.5, 0.0), pos=(0, 220), box=(900, 60),
                  color="#FFFFFFB0", font="DejaVuSans", comps=[{"type": "AimHint"}]),
-        ui("HintVariant", rt((0.5, 0.0), (0, 120), (900, 60)), localized("Tap when the line crosses the target", 40,
+        ui("HintVariant", rt((0.5, 0.0), (0, 220), (900, 60)), localized("Tap when the line crosses the target", 40,
                                                                          "#FFE9A8E0", font="DejaVuSans") +
                                                                [{"type": "AimHint"}],
            active=False),
@@ -332,7 +333,7 @@ def interface():
          "successABCD": ["sprite:grade_S", "sprite:grade_A", "sprite:grade_B", "sprite:grade_C"]},
         {"type": "Fanfare", "renderTexture": "@/Canvas/ResultUI/Confetti", "uiParticleCam": "@/Canvas/ResultUI/Rays"},
     ], [
-        holes.target_paper(),
+        holes.target_paper(y=-70),
         # Low enough that the badge, at the top of its pop, stays clear of the
         # "STAGE" pill above it.
         ui("Rays", rt((0.5, 1.0), (0, -480), (660, 660)), [
@@ -343,7 +344,8 @@ def interface():
             ui("Miss", rt((0.5, 0.5), (0, 0), (360, 200)), [image("grade_miss")]),
         ]),
         confetti(),
-        ui("ResultCard", rt((0.5, 0.0), (0, 300), (960, 420)), [image("ui_card", raycast=True)], [
+        # Above the banner band at the bottom.
+        ui("ResultCard", rt((0.5, 0.0), (0, 380), (960, 420)), [image("ui_card", raycast=True)], [
             ui("TargetName", rt((0.5, 0.5), (0, 130), (900, 90)), [label("TARGET 50m", 60, INK), words.font_localizer(60),
                                                                     {"type": "ResultText"}]),
             nocs,
@@ -354,14 +356,14 @@ def interface():
             text_obj("Title", "SO CLOSE!", 70, pos=(0, 110), color=INK),
             button("RetryPanelButton", "ui_btn_orange", (0, -60), (560, 170), "RetryButton", "TRY AGAIN"),
         ]),
-    ], active=False)
+    ] + scene_ads.fail_screen_buttons(), active=False)
     pause = scene_pause.pause_ui()
     fade = ui("StartTransition", rt(stretch=True), [image("ui_white", "#140F1F")])
     return ui("Canvas", {"type": "RectTransform"}, [{"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
                                             "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
                                            {"type": "Canvas", "sortingOrder": 0}],
               # the lobby's stage label stays on top of the result's sunburst
-              [ingame, scene_reload.supply_box(), result, holes.ui_hole_pool(), lobby, retry, pause,
+              [ingame, scene_ads.banner_band(), scene_reload.supply_box(), result, scene_ads.ads_skip(), holes.ui_hole_pool(), lobby, retry, pause,
                scene_pause.corner_buttons(), scene_rifles.loading_overlay(), scene_rifles.toast(), scene_pause.notice(),
                scene_pause.banner(), fade, scene_pause.quit_dialog()])
 

@@ -2,6 +2,7 @@
 and its settings and rifle pages, the dim behind it, the one-time notice, the banner and the quit dialog."""
 from art import *
 from objs import *
+import scene_ads
 import words
 
 RIFLE_COUNT = 22
@@ -126,7 +127,7 @@ def rifle_page():
             _ui("SpeedText", _rt((0.5, 0.5), (0, 0), (700, 70)), [dict(_text("", 50, BROWN), supportRichText=True), words.font_localizer(50)])]),
         _ui("BulletContents", _rt((0.5, 0.5), (0, -120), (700, 70)), None, [
             _ui("BulletText", _rt((0.5, 0.5), (0, 0), (700, 70)), [dict(_text("", 50, BROWN), supportRichText=True), words.font_localizer(50)])]),
-    ] + [_purchase(i) for i in range(RIFLE_COUNT)])
+    ] + [scene_ads.purchase_method(i, _purchase) for i in range(RIFLE_COUNT)])
     selector = _ui("RifleSelector", _rt((0.5, 0.5), (0, 140), (800, 300)), [
         {"type": "RifleSelector", "display": ["asset:design/rifles#%d" % (i + 1) for i in range(RIFLE_COUNT)]}], [
         _ui("RifleHolder", _rt((0.5, 0.5), (0, 0), (420, 300)), None, [

@@ -64,6 +64,9 @@ SCENE_WORDS = [
     ("QUIT", "종료"),
     ("CANCEL", "취소"),
     ("Rifle changed", "총을 바꿨어요"),
+    # The ads' skip buttons.
+    ("TOO HARD?", "너무 어려워요?"),
+    ("SKIP", "건너뛰기"),
 ]
 
 # Target names as the records spell them -> Korean. The English shown is the name in capitals.
