@@ -243,6 +243,11 @@ void SceneLoads::OnEndOfFrame() {
   std::erase_if(loads_, [](const auto& load) { return load->isDone(); });
 }
 
+size_t SceneLoads::reading() const {
+  return static_cast<size_t>(std::count_if(
+      loads_.begin(), loads_.end(), [](const auto& load) { return load->state() == AsyncSceneLoad::State::Reading; }));
+}
+
 void SceneLoads::CancelAll() {
   for (const auto& load : loads_) load->Cancel();
   loads_.clear();

@@ -132,6 +132,8 @@ class SceneLoads final : public System {
 
   void Add(std::shared_ptr<AsyncSceneLoad> load) { loads_.push_back(std::move(load)); }
   size_t running() const { return loads_.size(); }
+  // Loads whose worker is still reading.
+  size_t reading() const;
   // Loads that failed since the engine started.
   int failures() const { return failures_; }
 

@@ -239,7 +239,7 @@ void ScriptedInput::Flush() {
   const int64_t next = ts.frameCount + 1;
   const double now = ts.unscaledTime;
   for (auto it = pending_.begin(); it != pending_.end();) {
-    const bool due = it->byFrame ? it->frame <= next : it->time <= now + 1e-6;
+    const bool due = it->byFrame ? it->frame + originFrame_ <= next : it->time + originSeconds_ <= now + 1e-6;
     if (due) {
       engine_.PushEvent(it->event);
       it = pending_.erase(it);
@@ -274,7 +274,7 @@ bool InputRecorder::OpenFile(const std::string& path) {
 }
 
 void InputRecorder::Write(const PlatformEvent& e) {
-  const std::string line = FormatInputScriptLine(e, engine_.timeState().frameCount) + "\n";
+  const std::string line = FormatInputScriptLine(e, engine_.timeState().frameCount - originFrame_) + "\n";
   text_ += line;
   if (file_) {
     *file_ << line;

@@ -85,11 +85,20 @@ class ScriptedInput final : public System {
   // Hands the events of the next frame to the engine's queue.
   void OnEndOfFrame() override;
 
+  // Frames and seconds of the script count from here (the frame the game
+  // scene comes in, after a splash); 0 and 0 by default.
+  void SetOrigin(int64_t frame, double seconds) {
+    originFrame_ = frame;
+    originSeconds_ = seconds;
+  }
+
  private:
   void Flush();
 
   Engine& engine_;
   std::vector<ScriptEvent> pending_;
+  int64_t originFrame_ = 0;
+  double originSeconds_ = 0;
 };
 
 // Writes every input event the engine handles as script lines stamped with
@@ -98,6 +107,8 @@ class ScriptedInput final : public System {
 class InputRecorder final : public System {
  public:
   explicit InputRecorder(Engine& engine);
+  // Frames are written counted from this one (as ScriptedInput::SetOrigin).
+  void SetOriginFrame(int64_t frame) { originFrame_ = frame; }
   ~InputRecorder() override;
 
   // Also appends each line to this file; false (and a log line) when it cannot
@@ -112,6 +123,7 @@ class InputRecorder final : public System {
  private:
   void Write(const PlatformEvent& e);
 
+  int64_t originFrame_ = 0;
   Engine& engine_;
   std::string text_;
   std::unique_ptr<std::ofstream> file_;

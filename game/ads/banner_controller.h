@@ -9,15 +9,19 @@
 //                            free at the bottom) is shown with the banner.
 //   ExitEventSender          on quitting in the reload mode, logs
 //                            "exitBulletNum" with the magazine's bullet count.
-//   CrossPromotionController at every stage end, shows the cross promotion of
-//                            the object "CrossPromotion" when the scene has
-//                            one (none yet: it then does nothing).
+//   CrossPromotionController at every stage end, shows the publisher's cross
+//                            promotion (Pellam::CrossPromotion on the object
+//                            "CrossPromotion"); without one it does nothing.
 #pragma once
 
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/ref.h"
 #include "game/core/game_behaviour.h"
+
+namespace Pellam {
+class CrossPromotion;
+}
 
 namespace quorl {
 
@@ -58,24 +62,15 @@ class ExitEventSender : public engine::Component {
   engine::Ref<GameMode> gameMode;
 };
 
-// What the controller shows: the cross-promotion view of the object
-// "CrossPromotion" implements it.
-class CrossPromotionView {
- public:
-  virtual ~CrossPromotionView() = default;
-  virtual void ShowCP() = 0;
-};
-
 class CrossPromotionController : public GameBehaviour {
  public:
   void onCreate() override;
   void OnStageEnd() override;
-  bool HasCrossPromotion() const { return crossPromotion != nullptr; }
+  bool HasCrossPromotion() const { return static_cast<bool>(crossPromotion); }
   static void Describe(engine::Fields<CrossPromotionController>&) {}
 
  private:
-  engine::Ref<engine::Component> crossPromotionComponent;
-  CrossPromotionView* crossPromotion = nullptr;  // valid while crossPromotionComponent is
+  engine::Ref<Pellam::CrossPromotion> crossPromotion;
 };
 
 }  // namespace quorl

@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "publisher/promotion/cross_promotion.h"
+#include "publisher/promotion/test_functions.h"
 
 namespace Pellam::Promotion {
 
@@ -77,6 +78,8 @@ void RegisterPromotionTypes(engine::ComponentRegistry& registry) {
   registry.Register<CPButton>("CPButton");
   registry.Register<Promotion::Badge>("Badge");
   registry.Register<Rotate>("Rotate");
+  registry.Register<ReviewTestFunction>("ReviewTestFunction");
+  registry.Register<PromotionTestFunction>("PromotionTestFunction");
   registry.RegisterDesign<CPVideoList>("CPVideoList");
 }
 

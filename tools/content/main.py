@@ -18,6 +18,8 @@ import scene as scene_def
 import holes
 import scene_rifles
 import scene_reload
+import scene_promotion
+import scene_splash
 import scene_ads
 import words
 
@@ -51,6 +53,7 @@ def main():
         "sprites/stages.json": stage_sprites,
         "sprites/holes.json": holes.paper_sprites(),
         "sprites/reload.json": scene_reload.reload_sprites(),
+        "sprites/promotion.json": scene_promotion.promotion_sprites(),
         "sprites/ads.json": scene_ads.ads_sprites(),
     }
     seen = {}
@@ -75,6 +78,8 @@ def main():
     write(os.path.join(ASSETS, "lang/words.json"), table.document())
     keys = [k for k, *_ in built]
     write(os.path.join(ASSETS, "scenes/InGame-Orvo.scene.json"), scene_def.scene(keys, SHOW_ON))
+    write(os.path.join(ASSETS, "scenes/Splash.scene.json"), scene_splash.scene())
+    write(os.path.join(ASSETS, "design/VideoList.json"), scene_promotion.video_list())
     print("%d stages, %d sprites" % (len(built), len(seen)))
     for i, (key, rec, *_rest) in enumerate(built):
         print("%2d %-14s %-28s %s" % (i + 1, key, rec["target"]["name"], rec["alias"]))

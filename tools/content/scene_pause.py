@@ -3,6 +3,7 @@ and its settings and rifle pages, the dim behind it, the one-time notice, the ba
 from art import *
 from objs import *
 import scene_ads
+import scene_promotion
 import words
 
 RIFLE_COUNT = 22
@@ -108,6 +109,8 @@ def setting_page():
         _label("Title", "SETTINGS", 56, pos=(0, 210), color=BROWN),
         _switch("SoundToggle", "SoundToggleButton", 60),
         _switch("HapticToggle", "HapticToggleButton", -110),
+        scene_promotion.more_games_button(),
+        scene_promotion.developer_strip(),
     ])
 
 

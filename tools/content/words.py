@@ -67,6 +67,10 @@ SCENE_WORDS = [
     # The ads' skip buttons.
     ("TOO HARD?", "너무 어려워요?"),
     ("SKIP", "건너뛰기"),
+    # The publisher's promotion and the developer strip of internal builds.
+    ("More games", "다른 게임"),
+    ("REQUEST REVIEW", "리뷰 요청"),
+    ("NEXT PROMO", "다음 홍보"),
 ]
 
 # Target names as the records spell them -> Korean. The English shown is the name in capitals.
