@@ -180,6 +180,7 @@ int Run(const Options& options) {
   const RunPlan plan = PlanRun(options);
   StartLog(plan);
   engine::Engine engine(plan.config);
+  NoteRunStart(engine);
   engine::Renderer& renderer = engine::InstallSystems(engine, ChooseSystems(options, plan));
   engine::Assets::Install(engine, plan.assetsDir, registry);
   // Links reach the desktop's browser only from a player's window session.

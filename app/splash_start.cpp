@@ -1,5 +1,8 @@
 #include "app/splash_start.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -12,6 +15,7 @@
 #include "engine/assets/scene_loader.h"
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
+#include "engine/log/log.h"
 #include "publisher/splash/pellam_splash.h"
 
 namespace quorl::app {
@@ -21,10 +25,23 @@ namespace {
 constexpr const char* kSplashScene = "scenes/Splash.scene.json";
 
 // Where the run proper starts, held by the engine.
+using Clock = std::chrono::steady_clock;
+
 class RunOrigin final : public engine::System {
  public:
+  static RunOrigin& Of(engine::Engine& engine) {
+    if (auto* o = engine.Get<RunOrigin>()) return *o;
+    return *engine.Add(std::make_unique<RunOrigin>());
+  }
+  double Since(Clock::time_point t) const { return std::chrono::duration<double>(t - runStart).count(); }
+
   int64_t frame = 0;
-  std::optional<std::chrono::steady_clock::time_point> splashStart;
+  Clock::time_point runStart = Clock::now();
+  std::optional<Clock::time_point> splashStart;
+  Clock::time_point lastSplashFrame;
+  double longestSplashFrame = 0;
+  int longestAt = 0;
+  int splashFrames = 0;
 };
 
 }  // namespace
@@ -45,13 +62,32 @@ bool GameSceneActive(const engine::Engine& engine) {
 
 bool GameSceneFailed(engine::Engine& engine) { return engine::SceneLoads::Of(engine).failures() > 0; }
 
+void NoteRunStart(engine::Engine& engine) { RunOrigin::Of(engine).runStart = Clock::now(); }
+
 bool SplashPhaseOver(engine::Engine& engine) {
-  if (GameSceneActive(engine) || engine.quitRequested() || GameSceneFailed(engine)) return true;
-  RunOrigin* origin = engine.Get<RunOrigin>();
-  if (!origin) origin = engine.Add(std::make_unique<RunOrigin>());
-  const auto now = std::chrono::steady_clock::now();
-  if (!origin->splashStart) origin->splashStart = now;
-  if (now - *origin->splashStart < std::chrono::duration<double>(kSplashWallSeconds)) {
+  RunOrigin& origin = RunOrigin::Of(engine);
+  const auto now = Clock::now();
+  if (!origin.splashStart) {
+    origin.splashStart = now;
+    engine::Log::Info(fmt::format("[ Start ] first splash frame at {:.3f} s", origin.Since(now)));
+  } else {
+    const double frame = std::chrono::duration<double>(now - origin.lastSplashFrame).count();
+    if (frame > origin.longestSplashFrame) {
+      origin.longestSplashFrame = frame;
+      origin.longestAt = origin.splashFrames;
+    }
+  }
+  origin.lastSplashFrame = now;
+  ++origin.splashFrames;
+  if (GameSceneActive(engine)) {
+    engine::Log::Info(
+        fmt::format("[ Start ] the game scene came in at {:.3f} s after {} splash frames; longest frame "
+                    "{:.1f} ms (frame {})",
+                    origin.Since(now), origin.splashFrames, origin.longestSplashFrame * 1000, origin.longestAt));
+    return true;
+  }
+  if (engine.quitRequested() || GameSceneFailed(engine)) return true;
+  if (now - *origin.splashStart < std::chrono::duration<double>(kSplashWallSeconds)) {
     // Headless frames spin: leave the worker its core.
     std::this_thread::yield();
     return false;
@@ -69,9 +105,13 @@ void CountInputFromHere(engine::Engine& engine) {
   const engine::TimeState& ts = engine.timeState();
   if (auto* script = engine.Get<engine::ScriptedInput>()) script->SetOrigin(ts.frameCount, ts.unscaledTime);
   if (auto* recorder = engine.Get<engine::InputRecorder>()) recorder->SetOriginFrame(ts.frameCount);
-  RunOrigin* origin = engine.Get<RunOrigin>();
-  if (!origin) origin = engine.Add(std::make_unique<RunOrigin>());
-  origin->frame = ts.frameCount + 1;
+  RunOrigin& origin = RunOrigin::Of(engine);
+  origin.frame = ts.frameCount + 1;
+  engine::Engine* e = &engine;
+  engine.Post([e] {
+    const RunOrigin& o = RunOrigin::Of(*e);
+    engine::Log::Info(fmt::format("[ Start ] first game frame at {:.3f} s", o.Since(Clock::now())));
+  });
 }
 
 int64_t GameSceneFirstFrame(engine::Engine& engine) {

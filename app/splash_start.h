@@ -22,6 +22,12 @@ namespace quorl::app {
 // limit is on the clock: the background load needs its real time.)
 inline constexpr double kSplashWallSeconds = 60;
 
+// The start-up timeline, as info lines in quorl.log with wall seconds since
+// NoteRunStart: "[ Start ] first splash frame at 0.123 s", "[ Start ] the
+// game scene came in at 3.050 s after 182 splash frames; longest frame
+// 12.3 ms", "[ Start ] first game frame at 3.070 s".
+void NoteRunStart(engine::Engine& engine);
+
 // Loads the splash scene; false (with a line on stderr) when it cannot.
 bool LoadSplashScene(engine::Engine& engine, const engine::ComponentRegistry& registry);
 // The game scene has come in, or its load failed, or the app quits, or

@@ -365,8 +365,8 @@ def interface():
                                             "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
                                            {"type": "Canvas", "sortingOrder": 0}],
               # the lobby's stage label stays on top of the result's sunburst
-              [ingame, scene_ads.banner_band(), scene_reload.supply_box(), result, scene_ads.ads_skip(), scene_promotion.cross_promotion(), holes.ui_hole_pool(), lobby, retry, pause,
-               scene_pause.corner_buttons(), scene_rifles.loading_overlay(), scene_rifles.toast(), scene_pause.notice(),
+              [ingame, scene_ads.banner_band(), scene_reload.supply_box(), result, scene_ads.ads_skip(), holes.ui_hole_pool(), lobby, retry, pause,
+               scene_pause.corner_buttons(), scene_promotion.cross_promotion(), scene_rifles.loading_overlay(), scene_rifles.toast(), scene_pause.notice(),
                scene_pause.banner(), fade, scene_pause.quit_dialog()])
 
 

@@ -34,8 +34,8 @@ def _still(name, title, colours):
     sky, deep, accent = colours
     return sprite(name, [
         rrect((0, 0), (6.4, 3.6), 0.25, sky),
-        ell((-1.6, -1.5), (5.0, 1.6), deep),
-        ell((1.9, -1.6), (4.4, 1.4), accent),
+        ell((-1.5, -1.2), (3.2, 1.0), deep),
+        ell((1.7, -1.25), (2.8, 0.9), accent),
         circ((2.2, 0.9), 0.45, "#FFF6E0"),
         shadow_text(title, (0, 0.55), 0.62, WHITE, deep, box=(5.8, 0.9)),
         rrect((0, -0.75), (2.6, 0.62), 0.3, deep),
@@ -79,7 +79,7 @@ def cross_promotion():
             _ui("Video", _rt((0.5, 0.5), (0, 60), (1000, 562)), [_img(GAMES[0][0], raycast=True), {"type": "Button"}], [
                 _ui("Screen", _stretch(), [_img("ui_white")]),
             ]),
-            _ui("Close", _rt((0.5, 0.5), (430, 420), (120, 120)), [_img("ui_close_x", raycast=True), {"type": "Button"}]),
+            _ui("Close", _rt((0.5, 0.5), (-440, 410), (120, 120)), [_img("ui_close_x", raycast=True), {"type": "Button"}]),
         ], active=False),
     ])
 
