@@ -7,7 +7,6 @@
 #include "engine/random/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
-#include "engine/services/url_opener.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -49,7 +48,7 @@ void Badge::Refresh() {
 
 void Badge::OnClick() {
   if (contents.empty()) return;
-  engine::UrlOpener::Of(engine::Engine::Current()).Open(contents[static_cast<size_t>(cursor_)].androidUrl);
+  OpenStorePage(contents[static_cast<size_t>(cursor_)].androidUrl);
   if (autoRefreshAfterClick) Refresh();
 }
 

@@ -20,9 +20,10 @@
 
 namespace Pellam {
 
-namespace {
-void OpenStorePage(const std::string& url) { engine::UrlOpener::Of(engine::Engine::Current()).Open(url); }
-}  // namespace
+void OpenStorePage(const std::string& url) {
+  HalcyxLogger::Info("Opening the store page " + url);
+  engine::UrlOpener::Of(engine::Engine::Current()).Open(url);
+}
 
 // ---- CrossPromotion ----
 

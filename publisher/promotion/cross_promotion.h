@@ -139,6 +139,9 @@ class CPButton : public engine::Component {
   engine::Subscription clickSubscription;
 };
 
+// Opens a promoted game's store page (logged; only web links go out).
+void OpenStorePage(const std::string& url);
+
 void RegisterPromotionTypes(engine::ComponentRegistry& registry);
 
 }  // namespace Pellam

@@ -74,6 +74,14 @@ void SplashScreen::TransferToGameScene() {
 void RegisterSplashComponents(engine::ComponentRegistry& registry) {
   registry.Register<PellamSplash>("PellamSplash");
   registry.Register<SplashScreen>("SplashScreen");
+  registry.AddSceneCheck([](const engine::Scene& scene, std::vector<std::string>& problems) {
+    if (scene.AllComponents<PellamSplash>(true).empty()) return;
+    engine::SceneObject* holder = scene.FindObjectIncludingInactive(PellamSplash::SCENE_TRANSFER_NAME);
+    if (!holder || !holder->GetComponent<engine::SceneTransfer>())
+      problems.push_back(
+          "expected a scene object \"SceneTransfer\" with an AsyncSceneTransfer beside the PellamSplash, found "
+          "none: the splash could never let the game scene in");
+  });
 }
 
 }  // namespace Pellam
