@@ -202,8 +202,9 @@ int Run(const Options& options) {
   } else if (!LoadGameScene(engine, registry, plan)) {
     return 1;
   }
-  if (!ConnectInput(engine, options)) return 1;
   CountInputFromHere(engine);
+  if (!ConnectInput(engine, options)) return 1;
+  StampRecordFromHere(engine);
 
   StageReport report(plan.headless);
   std::unique_ptr<Autoplay> bot;

@@ -103,8 +103,7 @@ void WaitForTheReading(engine::Engine& engine) {
 
 void CountInputFromHere(engine::Engine& engine) {
   const engine::TimeState& ts = engine.timeState();
-  if (auto* script = engine.Get<engine::ScriptedInput>()) script->SetOrigin(ts.frameCount, ts.unscaledTime);
-  if (auto* recorder = engine.Get<engine::InputRecorder>()) recorder->SetOriginFrame(ts.frameCount);
+  engine::InstallScriptedInput(engine).SetLoadOffset(ts.frameCount, ts.unscaledTime);
   RunOrigin& origin = RunOrigin::Of(engine);
   origin.frame = ts.frameCount + 1;
   engine::Engine* e = &engine;
@@ -112,6 +111,10 @@ void CountInputFromHere(engine::Engine& engine) {
     const RunOrigin& o = RunOrigin::Of(*e);
     engine::Log::Info(fmt::format("[ Start ] first game frame at {:.3f} s", o.Since(Clock::now())));
   });
+}
+
+void StampRecordFromHere(engine::Engine& engine) {
+  if (auto* recorder = engine.Get<engine::InputRecorder>()) recorder->SetOriginFrame(GameSceneFirstFrame(engine) - 1);
 }
 
 int64_t GameSceneFirstFrame(engine::Engine& engine) {

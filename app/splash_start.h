@@ -41,8 +41,10 @@ bool GameSceneFailed(engine::Engine& engine);
 // the splash would run far past its three seconds and the game start at
 // whatever game time the disk allowed).
 void WaitForTheReading(engine::Engine& engine);
-// Input scripts and records count from the next frame on.
+// Input scripts loaded after this call count from the next frame on;
+// StampRecordFromHere does the same for the record (once it is open).
 void CountInputFromHere(engine::Engine& engine);
+void StampRecordFromHere(engine::Engine& engine);
 // The frame number of the game scene's first frame (1 without a splash).
 int64_t GameSceneFirstFrame(engine::Engine& engine);
 

@@ -13,11 +13,13 @@
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene.h"
+#include "engine/services/remote_settings_fake.h"
 #include "engine/services/sdk_services.h"
 #include "engine/testing/world.h"
 #include "engine/time/time.h"
 #include "engine/ui/image.h"
 #include "game/core/async_scene_transfer.h"
+#include "lib/engage/status.h"
 #include "publisher/core/halcyx.h"
 
 namespace quorl::app {
@@ -129,6 +131,34 @@ TEST(SplashTest, TheSdkStartsOnceAndTheLaunchCountsOnceOverBothScenes) {
   s.world.Step(30);
   EXPECT_EQ(SplashWorld::Count("[HALCYX][INFO] Initializing the mediation SDK..."), 1);
   EXPECT_EQ(engine::Prefs::GetInt("launchCounter"), 1);
+  auto* status = Orvo::Application::Status::Instance();
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->IsFTUE()) << "a first launch, counted once";
+}
+
+TEST(SplashTest, TheSplashTakesOverTheWaitForTheRemoteSettings) {
+  const struct {
+    const char* name;
+    double fetchEndsAt;  // seconds of the splash
+    int storedOrder;     // the stage order the game scene took
+  } cases[] = {{"fetched at 1 s", 1.0, 1}, {"fetched at 5 s", 5.0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SplashWorld s;
+    auto& remote = engine::FakeRemoteSettings::Install(s.world.engine());
+    remote.Fetch();
+    ASSERT_NE(s.LoadSplash(), nullptr);
+    s.world.Step(1);
+    ASSERT_TRUE(s.WaitForLoad());
+    if (c.fetchEndsAt < 3) {
+      s.StepTo(c.fetchEndsAt);
+      ASSERT_TRUE(remote.CompleteFetch(R"({"remoteId": "B", "stageDesign_v1": 1})"));
+    }
+    ASSERT_TRUE(s.StepUntilGameActive());
+    EXPECT_LT(s.world.engine().timeState().unscaledTime, 3.1) << "the game does not wait for a late fetch";
+    s.world.Step(2);
+    EXPECT_EQ(engine::Prefs::GetInt("savedStageDesignID_v1", -1), c.storedOrder);
+  }
 }
 
 TEST(SplashTest, WithoutASceneTransferTheSplashSaysItCannotReleaseTheGame) {
@@ -147,7 +177,11 @@ TEST(SplashTest, AGameSceneThatCannotLoadLogsAndQuits) {
   SplashWorld s;
   engine::Assets::Of(s.world.engine(), s.registry).AddSource("scenes/InGame-Orvo.scene.json", "{\"objects\": [");
   ASSERT_NE(s.LoadSplash(), nullptr);
-  ASSERT_TRUE(s.world.StepUntil([&] { return s.world.engine().quitRequested(); }, 600));
+  for (int i = 0; i < 3000 && !s.world.engine().quitRequested(); ++i) {
+    s.world.Step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(s.world.engine().quitRequested());
   EXPECT_TRUE(engine::Log::Contains("[ SceneTransfer ] \"InGame-Orvo\" did not load; quitting"));
   EXPECT_EQ(engine::SceneLoads::Of(s.world.engine()).failures(), 1);
   EXPECT_FALSE(s.GameActive());

@@ -199,17 +199,20 @@ void AsyncSceneLoad::Activate() {
   for (const AssetError& e : build_->report().errors) Log::Error("[ Assets ] " + e.ToString());
   build_.reset();
   Scene* scene = engine_.AdoptScene(std::move(held_));
-  scene->EndBuild();
-  engine_.NotifySceneLoaded(scene);
   active_ = scene;
+  // Done before the old scene goes: its owner of this load cancels it then.
   state_ = State::Active;
-  // The tree stands: its templates need not stay parsed.
-  if (auto* assets = engine_.Get<Assets>()) assets->ReleaseDocuments();
+  // The replaced scene goes before the new one comes to life, so that what
+  // the new one looks up at its creation (the main camera) is its own.
   for (size_t i = 0; options_.replacing && i < engine_.sceneCount(); ++i)
     if (engine_.scene(i) == options_.replacing) {
       engine_.UnloadScene(options_.replacing);
       break;
     }
+  scene->EndBuild();
+  engine_.NotifySceneLoaded(scene);
+  // The tree stands: its templates need not stay parsed.
+  if (auto* assets = engine_.Get<Assets>()) assets->ReleaseDocuments();
   Finish();
 }
 

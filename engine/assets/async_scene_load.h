@@ -16,9 +16,11 @@
 // While held, the scene is outside the engine's list: nothing of it runs
 // (no installer, injection, onCreate, onEnable), draws or is found by name.
 // Once built and allowed, at the end of that frame it is taken into the
-// engine, its build closed (the lifecycle runs as for a scene loaded at once),
-// the first-scene hooks notified, and the scene it replaces (if any, and if
-// still loaded) unloaded. Allowed early, it activates as soon as it is built.
+// engine, the scene it replaces (if any, and if still loaded) unloaded, and
+// then its build closed (the lifecycle runs as for a scene loaded at once:
+// what it looks up at its creation, the main camera, is its own) and the
+// first-scene hooks notified. Allowed early, it activates as soon as it is
+// built.
 //
 // A scene file that is missing or is not JSON fails the load: its errors are
 // logged, state() is Failed, and failures() of SceneLoads counts it. Other

@@ -214,7 +214,14 @@ void ScriptedInput::BackAtTime(double seconds) {
 
 int ScriptedInput::Load(std::string_view text, std::string_view sourceName) {
   const ParsedScript parsed = ParseInputScript(text, sourceName);
-  pending_.insert(pending_.end(), parsed.events.begin(), parsed.events.end());
+  for (ScriptEvent e : parsed.events) {
+    if (e.byFrame) {
+      e.frame += loadOffsetFrames_;
+    } else {
+      e.time += loadOffsetSeconds_;
+    }
+    pending_.push_back(e);
+  }
   Flush();
   return static_cast<int>(parsed.events.size());
 }
@@ -239,7 +246,7 @@ void ScriptedInput::Flush() {
   const int64_t next = ts.frameCount + 1;
   const double now = ts.unscaledTime;
   for (auto it = pending_.begin(); it != pending_.end();) {
-    const bool due = it->byFrame ? it->frame + originFrame_ <= next : it->time + originSeconds_ <= now + 1e-6;
+    const bool due = it->byFrame ? it->frame <= next : it->time <= now + 1e-6;
     if (due) {
       engine_.PushEvent(it->event);
       it = pending_.erase(it);

@@ -85,11 +85,13 @@ class ScriptedInput final : public System {
   // Hands the events of the next frame to the engine's queue.
   void OnEndOfFrame() override;
 
-  // Frames and seconds of the script count from here (the frame the game
-  // scene comes in, after a splash); 0 and 0 by default.
-  void SetOrigin(int64_t frame, double seconds) {
-    originFrame_ = frame;
-    originSeconds_ = seconds;
+  // Scripts loaded from now on count their frames and seconds from here
+  // (the frame the game scene came in, after a splash): each of their
+  // events is moved later by `frames` or `seconds`. Events added by code
+  // are not moved.
+  void SetLoadOffset(int64_t frames, double seconds) {
+    loadOffsetFrames_ = frames;
+    loadOffsetSeconds_ = seconds;
   }
 
  private:
@@ -97,8 +99,8 @@ class ScriptedInput final : public System {
 
   Engine& engine_;
   std::vector<ScriptEvent> pending_;
-  int64_t originFrame_ = 0;
-  double originSeconds_ = 0;
+  int64_t loadOffsetFrames_ = 0;
+  double loadOffsetSeconds_ = 0;
 };
 
 // Writes every input event the engine handles as script lines stamped with
@@ -107,7 +109,7 @@ class ScriptedInput final : public System {
 class InputRecorder final : public System {
  public:
   explicit InputRecorder(Engine& engine);
-  // Frames are written counted from this one (as ScriptedInput::SetOrigin).
+  // Frames are written counted from this one (see ScriptedInput::SetLoadOffset).
   void SetOriginFrame(int64_t frame) { originFrame_ = frame; }
   ~InputRecorder() override;
 
