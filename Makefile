@@ -5,9 +5,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build/release
 SAN_BUILD ?= build/sanitize
 TSAN_BUILD ?= build/tsan
+INTERNAL_BUILD ?= build/internal
 GENERATOR := -G Ninja
 
-.PHONY: all setup build run test bench sanitize tsan validate fuzz balance clean
+.PHONY: all setup build run test bench sanitize tsan validate fuzz balance clean internal
 
 all: build
 
@@ -34,13 +35,18 @@ sanitize: setup
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# ThreadSanitizer over the code that crosses threads: the platform services
-# and the publisher SDK.
+# ThreadSanitizer over the code that crosses threads: the platform services,
+# the publisher SDK and the background scene load.
 tsan: setup
 	cmake -S . -B $(TSAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORL_TSAN=ON -DQUORL_BENCH=OFF
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target engine_services_tests pellam_tests
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target engine_services_tests pellam_tests engine_assets_tests
 	cd $(TSAN_BUILD) && export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 && \
-	  engine/engine_services_tests && publisher/pellam_tests
+	  engine/engine_services_tests && publisher/pellam_tests && engine/engine_assets_tests --gtest_filter='AsyncScene*'
+
+# A build for testers: every stage and rifle open, the developer strip shown.
+internal: setup
+	cmake -S . -B $(INTERNAL_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DQUORL_BUILD_ENV=internal -DQUORL_BENCH=OFF
+	cmake --build $(INTERNAL_BUILD) -j $(JOBS) --target quorl
 
 validate: build
 	$(BUILD)/app/quorl validate assets

@@ -120,6 +120,7 @@ void Autoplay::AfterFrame() {
   if (hands_.AfterFrame()) waitUntilFrame_ = engine::Time::frameCount() + 3;
   if (AdStep() || hands_.holding() || engine::Time::frameCount() < waitUntilFrame_) return;
   if (RewardsStep()) return;
+  if (PromotionStep()) return;
 
   if (DialogStep()) return;
   if (status == static_cast<int>(Game::Status::PlayAiming) && ReloadStep()) return;
@@ -263,9 +264,30 @@ bool Autoplay::AdStep() {
   return interstitial || rewarded || overlay;
 }
 
+bool Autoplay::PromotionStep() {
+  engine::SceneObject* promotion = engine::Scene::Find("CrossPromotion");
+  engine::SceneObject* close = promotion ? promotion->FindDeep("Close") : nullptr;
+  if (!close || !close->activeInHierarchy()) {
+    promotionsClosed_ += promotionSince_ >= 0;
+    promotionSince_ = -1;
+    return false;
+  }
+  const float now = engine::Time::unscaledTime();
+  if (promotionSince_ < 0) promotionSince_ = now;
+  // Seen for a moment, as a player would.
+  if (now - promotionSince_ < 1.0f) return true;
+  if (auto* rect = close->GetComponent<engine::RectTransform>()) {
+    engine::Vector3 c[4];
+    rect->GetWorldCorners(c);
+    Tap({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
+    promotionSince_ = now - 0.5f;  // another tap in half a second if this one missed
+  }
+  return true;
+}
+
 std::string Autoplay::AdsShown() const {
   return "; " + std::to_string(interstitials_) + " interstitial(s), " + std::to_string(rewardedAds_) +
-         " rewarded ad(s)";
+         " rewarded ad(s), " + std::to_string(promotionsClosed_) + " promotion(s) closed";
 }
 
 bool Autoplay::DialogStep() {

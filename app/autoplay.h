@@ -55,6 +55,8 @@ class Autoplay {
   // While a full-screen ad holds the game: counts it, waits, and taps the
   // window overlay's close once it may be closed. True while one shows.
   bool AdStep();
+  // Closes the cross promotion over a stage end (never taps its video: no link).
+  bool PromotionStep();
   std::string AdsShown() const;
   // A shown prompt to rate or to visit the channel is closed with "Later":
   // the bot never opens a link (nor shares).
@@ -81,6 +83,8 @@ class Autoplay {
   bool interstitialShowing_ = false;
   bool rewardedShowing_ = false;
   int interstitials_ = 0;
+  int promotionsClosed_ = 0;
+  float promotionSince_ = -1;
   int rewardedAds_ = 0;
   std::string screenshotPath_;
   bool screenshotTaken_ = false;

@@ -53,6 +53,8 @@ const char* UsageText() {
          "\n"
          "options:\n"
          "  --headless               run without a window (chosen anyway when there is no display)\n"
+         "  --splash                 headless too, start on the publisher's splash (a window always does);\n"
+         "                           frames, seconds and scripts count from the game scene's first frame\n"
          "  --frames N               stop after N frames (headless default: 600)\n"
          "  --seconds S              stop after S seconds of game time (not with --frames)\n"
          "  --fixed-dt DT            step the game DT seconds a frame, 0 < DT <= 1 (default 1/60)\n"
@@ -103,6 +105,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.validateDir = args[++i];
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--splash") {
+      o.splash = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--audio") {

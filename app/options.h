@@ -14,6 +14,7 @@ struct Options {
   bool validate = false;  // `quorl validate [DIR]`
   std::string validateDir = "assets";
   bool headless = false;  // --headless (also chosen when no display exists)
+  bool splash = false;    // --splash: show the publisher's splash headless too
   std::optional<int64_t> frames;
   std::optional<double> seconds;
   std::optional<float> fixedDt;

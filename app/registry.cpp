@@ -4,6 +4,7 @@
 #include "engine/physics/register.h"
 #include "engine/render/register.h"
 #include "engine/scene/fields.h"
+#include "engine/services/register.h"
 #include "engine/tween/register.h"
 #include "engine/ui/register.h"
 #include "game/ads/register.h"
@@ -21,6 +22,7 @@
 #include "lib/remote/remote_register.h"
 #include "lib/scene/scene_register.h"
 #include "lib/sound/sound_register.h"
+#include "lib/test/build_switches.h"
 #include "lib/timer/timer_register.h"
 #include "lib/tween/tween_register.h"
 #include "lib/ui/ui_register.h"
@@ -34,6 +36,8 @@ void RegisterEverything(engine::ComponentRegistry& registry) {
   engine::RegisterPhysicsComponents(registry);
   engine::RegisterTweenComponents(registry);
   engine::RegisterAudioComponents(registry);
+  engine::RegisterServiceComponents(registry);
+  Orvo::Test::RegisterTestComponents(registry);
   Orvo::Sound::RegisterSoundComponents(registry);
   Orvo::Tween::RegisterTweenComponents(registry);
   Orvo::UI::RegisterUIComponents(registry);

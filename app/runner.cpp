@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "app/publisher_sdk.h"
 #include "app/registry.h"
 #include "app/remote_settings_setup.h"
+#include "app/splash_start.h"
 #include "app/stage_report.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/scene_loader.h"
@@ -132,9 +134,10 @@ double WindowFrameSeconds(const Options& options, const RunPlan& plan) {
 // paced to it); while the app is in the background it waits for the window's
 // events instead of ticking.
 void PlayFrames(engine::Engine& engine, engine::Renderer& renderer, const Options& options, const RunPlan& plan,
-                Autoplay* bot) {
+                Autoplay* bot, const std::function<bool()>& until = {}) {
   engine::FrameClock clock;
-  for (int64_t frame = 0; (plan.frameLimit < 0 || frame < plan.frameLimit) && !engine.quitRequested(); ++frame) {
+  for (int64_t frame = 0;
+       (plan.frameLimit < 0 || frame < plan.frameLimit) && !engine.quitRequested() && !(until && until()); ++frame) {
     float dt = plan.fixedDt;
     if (!plan.headless) {
       if (engine.appPaused()) {
@@ -179,16 +182,33 @@ int Run(const Options& options) {
   const RunPlan plan = PlanRun(options);
   StartLog(plan);
   engine::Engine engine(plan.config);
+  NoteRunStart(engine);
   engine::Renderer& renderer = engine::InstallSystems(engine, ChooseSystems(options, plan));
   engine::Assets::Install(engine, plan.assetsDir, registry);
   // Links reach the desktop's browser only from a player's window session.
   engine::UrlOpener::Of(engine).SetHandToDesktop(!plan.headless && !options.autoplay);
-  InstallRemoteSettings(engine, options.remoteConfig, plan.config.dataDir);
+  // The splash's three seconds take over the wait for the remote settings.
+  const bool splash = !plan.headless || options.splash;
+  InstallRemoteSettings(engine, options.remoteConfig, plan.config.dataDir, splash ? 0.0 : 2.0);
   PublisherSdk publisherSdk(engine, options.adNetwork, options.lang, plan.headless && !options.adOverlay,
                             options.demoInterstitial);
   EngageSetup engage(engine, options.services, plan.headless);
+  if (splash) {
+    if (!LoadSplashScene(engine, registry)) return 1;
+    // Until the game scene stands; the run's frames, scripts and records count from its first frame.
+    RunPlan splashPlan = plan;
+    splashPlan.frameLimit = -1;
+    PlayFrames(engine, renderer, options, splashPlan, nullptr, [&engine, &plan] {
+      if (plan.headless) WaitForTheReading(engine);
+      return SplashPhaseOver(engine);
+    });
+    if (!GameSceneActive(engine)) return engine.quitRequested() && !GameSceneFailed(engine) ? 0 : 1;
+  } else if (!LoadGameScene(engine, registry, plan)) {
+    return 1;
+  }
+  CountInputFromHere(engine);
   if (!ConnectInput(engine, options)) return 1;
-  if (!LoadGameScene(engine, registry, plan)) return 1;
+  StampRecordFromHere(engine);
 
   StageReport report(plan.headless);
   std::unique_ptr<Autoplay> bot;
@@ -198,8 +218,9 @@ int Run(const Options& options) {
   const bool saved = SaveRequestedScreenshot(renderer, options, bot.get());
   if (bot) bot->PrintSummary(report);
   std::printf("quorl: %lld frames, %.2f s game time, seed %llu, data in %s\n",
-              static_cast<long long>(engine::Time::frameCount()), static_cast<double>(engine::Time::time()),
-              static_cast<unsigned long long>(plan.config.seed), plan.config.dataDir.c_str());
+              static_cast<long long>(engine::Time::frameCount() - GameSceneFirstFrame(engine) + 1),
+              static_cast<double>(engine::Time::time()), static_cast<unsigned long long>(plan.config.seed),
+              plan.config.dataDir.c_str());
   return saved ? 0 : 1;
 }
 

@@ -2,10 +2,12 @@
 # Start-up and memory of the whole process, measured from outside with
 # /usr/bin/time -v: wall time and peak resident memory of
 #   one frame:  quorl --headless --frames 1
+#   splash:     quorl --headless --splash --frames 1 (the publisher's splash first)
 #   autoplay:   quorl --headless --autoplay --seconds 60 --fixed-dt 0.016667
 # RUNS runs of each (15 by default), each on a fresh data folder; prints the
 # median and the range. Goals for the one-frame run: at most 30 ms wall and
-# 25 MB peak; the exit status is 1 when a median misses one.
+# 25 MB peak; the splash run at most 20 ms and 3 MB above the one-frame run;
+# the exit status is 1 when a median misses one.
 #
 #   bench/process_bench.sh [path/to/quorl]     (default build/release/app/quorl)
 set -euo pipefail
@@ -67,6 +69,8 @@ bench() {
     "$name" "$wall_med" "$wall_min" "$wall_max" "$rss_med" "$rss_min" "$rss_max" "$cpu_med" "$cpu_min" "$cpu_max" \
     "$runs"
   if [ "$name" = "one-frame" ]; then
+    one_wall="$wall_med"
+    one_rss="$rss_med"
     if awk -v m="$wall_med" -v g="$goal_wall_ms" 'BEGIN { exit !(m > g) }'; then
       echo "           goal missed: median wall above ${goal_wall_ms} ms"
       status=1
@@ -79,5 +83,14 @@ bench() {
 }
 
 bench one-frame --frames 1
+bench splash --splash --frames 1
+if awk -v s="$wall_med" -v o="$one_wall" 'BEGIN { exit !(s > o + 20) }'; then
+  echo "           goal missed: the splash adds more than 20 ms of wall time"
+  status=1
+fi
+if awk -v s="$rss_med" -v o="$one_rss" 'BEGIN { exit !(s > o + 3) }'; then
+  echo "           goal missed: the splash adds more than 3 MB of peak memory"
+  status=1
+fi
 bench autoplay --autoplay --seconds 60 --fixed-dt 0.016667 --seed 3
 exit "$status"

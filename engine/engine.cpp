@@ -65,6 +65,11 @@ Scene* Engine::CreateScene(std::string name) {
   return scenes_.back().get();
 }
 
+Scene* Engine::AdoptScene(std::unique_ptr<Scene> scene) {
+  scenes_.push_back(std::move(scene));
+  return scenes_.back().get();
+}
+
 void Engine::UnloadScene(Scene* scene) {
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; });
   if (it == scenes_.end()) return;

@@ -84,6 +84,9 @@ class Engine {
 
   // Scenes
   Scene* CreateScene(std::string name);
+  // Takes in a scene built outside the engine's list (a background load
+  // held until released): from now on it runs, draws and is found.
+  Scene* AdoptScene(std::unique_ptr<Scene> scene);
   void UnloadScene(Scene* scene);
   // The scene of objects that survive scene loads ("DontDestroyOnLoad"),
   // created on first use. Scene replacements never unload it.

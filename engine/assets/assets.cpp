@@ -50,10 +50,14 @@ Assets& Assets::Of(Engine& engine, const ComponentRegistry& registry) {
 
 // ---- documents ----
 
-void Assets::ReleaseDocuments() { documents_.clear(); }
+void Assets::ReleaseDocuments() {
+  documents_.clear();
+  prepared_.clear();
+}
 
 void Assets::AddSource(std::string path, std::string text) {
   documents_.erase(path);
+  prepared_.erase(path);
   if (path.rfind("sprites/", 0) == 0) spritesLoaded_ = false;
   if (path.rfind("design/", 0) == 0) allDesignsLoaded_ = false;
   sources_[std::move(path)] = std::move(text);
@@ -100,12 +104,15 @@ bool Assets::Exists(std::string_view path) const {
   return fs::is_regular_file(p, ec);
 }
 
-bool Assets::ReadText(std::string_view path, std::string& text, std::string& problem) const {
-  if (auto it = sources_.find(path); it != sources_.end()) {
+namespace {
+
+bool ReadDocumentText(const std::string& rootDir, const std::map<std::string, std::string, std::less<>>& sources,
+                      std::string_view path, std::string& text, std::string& problem) {
+  if (auto it = sources.find(path); it != sources.end()) {
     text = it->second;
     return true;
   }
-  const fs::path p = (fs::path(path).is_absolute() || rootDir_.empty()) ? fs::path(path) : fs::path(rootDir_) / path;
+  const fs::path p = (fs::path(path).is_absolute() || rootDir.empty()) ? fs::path(path) : fs::path(rootDir) / path;
   if (!IsRegularFile(p.string())) {
     problem = "no such file";
     return false;
@@ -119,12 +126,37 @@ bool Assets::ReadText(std::string_view path, std::string& text, std::string& pro
   return true;
 }
 
+}  // namespace
+
+bool Assets::ReadText(std::string_view path, std::string& text, std::string& problem) const {
+  return ReadDocumentText(rootDir_, sources_, path, text, problem);
+}
+
+bool Assets::Reader::ReadText(std::string_view path, std::string& text, std::string& problem) const {
+  return ReadDocumentText(rootDir_, sources_, path, text, problem);
+}
+
+std::shared_ptr<const Assets::Reader> Assets::MakeReader() const {
+  auto reader = std::make_shared<Reader>();
+  reader->rootDir_ = rootDir_;
+  reader->sources_ = sources_;
+  return reader;
+}
+
+void Assets::Prepare(std::string path, std::shared_ptr<const Document> document, std::vector<AssetError> errors) {
+  prepared_[std::move(path)] = {std::move(document), std::move(errors)};
+}
+
 std::shared_ptr<const Document> Assets::Load(std::string_view path, ErrorSink& sink, bool cache) {
   if (cache)
     if (auto it = documents_.find(path); it != documents_.end()) return it->second.doc;
   std::shared_ptr<const Document> doc;
   std::string text, problem;
-  if (!ReadText(path, text, problem)) {
+  if (auto it = prepared_.find(path); it != prepared_.end()) {
+    doc = std::move(it->second.doc);
+    for (AssetError& e : it->second.errors) sink.Add(std::move(e));
+    prepared_.erase(it);
+  } else if (!ReadText(path, text, problem)) {
     sink.Add({std::string(path), "", fmt::format("expected a JSON document, found {}", problem)});
   } else {
     std::vector<AssetError> errors;

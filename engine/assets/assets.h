@@ -70,6 +70,25 @@ class Assets final : public System {
   // are never cached: they are read once into sprites and records.
   void ReleaseDocuments();
   size_t cachedDocumentCount() const { return documents_.size(); }
+  // Reads documents off the main thread: a copy of the folder and the added
+  // sources, thread-safe (const) and independent of this Assets.
+  class Reader {
+   public:
+    // The text of the document `path`, as Load would read it.
+    bool ReadText(std::string_view path, std::string& text, std::string& problem) const;
+
+   private:
+    friend class Assets;
+    std::string rootDir_;
+    std::map<std::string, std::string, std::less<>> sources_;
+  };
+  std::shared_ptr<const Reader> MakeReader() const;
+  // A document parsed elsewhere (a background scene load) for the next Load
+  // of `path`, which takes it, with its errors, instead of reading the file.
+  void Prepare(std::string path, std::shared_ptr<const Document> document, std::vector<AssetError> errors);
+  size_t preparedDocumentCount() const { return prepared_.size(); }
+  bool spritesLoaded() const { return spritesLoaded_; }
+
   // "stages/thief1" -> templates/stages/thief1.json. Names are relative paths
   // without "..".
   static bool IsSafeName(std::string_view name);
@@ -163,11 +182,16 @@ class Assets final : public System {
   struct CachedDocument {
     std::shared_ptr<const Document> doc;
   };
+  struct PreparedDocument {
+    std::shared_ptr<const Document> doc;
+    std::vector<AssetError> errors;
+  };
 
   std::string rootDir_;
   const ComponentRegistry* registry_;
   std::map<std::string, std::string, std::less<>> sources_;
   std::map<std::string, CachedDocument, std::less<>> documents_;
+  std::map<std::string, PreparedDocument, std::less<>> prepared_;
   std::map<std::string, std::unique_ptr<DesignFile>, std::less<>> designs_;
   bool allDesignsLoaded_ = false;
   std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites_;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -82,6 +84,15 @@ class SceneBuilder final : public LoadContext {
 
   void Resolve(bool absolute);
 
+  // Sliced builds: the children of scene-level plain objects are queued on
+  // `work` (last to build on top) instead of built at once, so a caller can
+  // build them a few at a time in the same order a whole build would.
+  struct WorkItem {
+    const FieldNode* node;
+    SceneObject* parent;
+  };
+  void QueueChildrenOn(std::vector<WorkItem>* work) { work_ = work; }
+
   void DeferObject(const FieldNode& at, std::string reference, std::function<void(SceneObject*)> assign) override {
     pending_.push_back({&at, std::move(reference), CurrentBase(), std::move(assign), nullptr});
   }
@@ -142,6 +153,7 @@ class SceneBuilder final : public LoadContext {
   std::deque<MergedNode> merged_;
   std::vector<std::shared_ptr<const Document>> templates_;  // kept alive until references resolve
   bool objectCapReported_ = false;
+  std::vector<WorkItem>* work_ = nullptr;
 };
 
 // A template that expands without bound (each one holding ten of the next)
@@ -230,6 +242,10 @@ void SceneBuilder::BuildChildren(SceneObject* obj, const FieldNode* children) {
   if (!children) return;
   if (children->kind() != Kind::Array) {
     Error(*children, "an array of scene objects");
+    return;
+  }
+  if (work_ && layers_.empty()) {
+    for (size_t i = children->size(); i-- > 0;) work_->push_back({children->At(i), obj});
     return;
   }
   for (size_t i = 0; i < children->size(); ++i) Build(*children->At(i), obj);
@@ -625,32 +641,87 @@ std::string QuoteJson(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+// Checks a scene document's root; its "objects" array, or null (reported).
+const FieldNode* SceneObjects(SceneBuilder& builder, const FieldNode& root) {
+  if (root.kind() != Kind::Object) {
+    builder.Error(root, "a scene {\"name\": ..., \"objects\": [...]}");
+    return nullptr;
+  }
+  for (const std::string& key : root.Keys())
+    if (key != "name" && key != "objects")
+      builder.Report(*root.Member(key),
+                     fmt::format("expected a member of a scene (name, objects), found unknown member \"{}\"", key));
+  if (const FieldNode* n = root.Member("name"); n && n->kind() != Kind::String)
+    builder.Error(*n, "a scene name string");
+  const FieldNode* objects = root.Member("objects");
+  if (!objects || objects->kind() != Kind::Array) {
+    builder.Error(objects ? *objects : root, "a scene with an \"objects\" array");
+    return nullptr;
+  }
+  return objects;
+}
+
+}  // namespace
+
 bool BuildScene(Scene& scene, Assets& assets, const ComponentRegistry& registry, const Document& document, bool finish,
                 SceneLoadReport& report) {
   ErrorSink sink(&report.errors);
   SceneBuilder builder(scene, assets, registry, sink, report);
-  const FieldNode& root = document.root();
   scene.BeginBuild();
-  if (root.kind() != Kind::Object) {
-    builder.Error(root, "a scene {\"name\": ..., \"objects\": [...]}");
-  } else {
-    for (const std::string& key : root.Keys())
-      if (key != "name" && key != "objects")
-        builder.Report(*root.Member(key),
-                       fmt::format("expected a member of a scene (name, objects), found unknown member \"{}\"", key));
-    if (const FieldNode* n = root.Member("name"); n && n->kind() != Kind::String)
-      builder.Error(*n, "a scene name string");
-    const FieldNode* objects = root.Member("objects");
-    if (!objects || objects->kind() != Kind::Array) {
-      builder.Error(objects ? *objects : root, "a scene with an \"objects\" array");
-    } else {
-      for (size_t i = 0; i < objects->size(); ++i) builder.Build(*objects->At(i), nullptr);
-    }
-  }
+  if (const FieldNode* objects = SceneObjects(builder, document.root()))
+    for (size_t i = 0; i < objects->size(); ++i) builder.Build(*objects->At(i), nullptr);
   builder.Resolve(true);
   if (finish) scene.EndBuild();
   return sink.count() == 0;
 }
+
+struct SlicedSceneBuild::Impl {
+  Impl(Scene& scene, Assets& assets, const ComponentRegistry& registry, std::shared_ptr<const Document> doc)
+      : document(std::move(doc)), sink(&report.errors), builder(scene, assets, registry, sink, report) {
+    builder.QueueChildrenOn(&work);
+    if (const FieldNode* objects = SceneObjects(builder, document->root()))
+      for (size_t i = objects->size(); i-- > 0;) work.push_back({objects->At(i), nullptr});
+  }
+  std::shared_ptr<const Document> document;
+  SceneLoadReport report;
+  ErrorSink sink;
+  SceneBuilder builder;
+  std::vector<SceneBuilder::WorkItem> work;
+  bool resolved = false;
+};
+
+SlicedSceneBuild::SlicedSceneBuild(Scene& scene, Assets& assets, const ComponentRegistry& registry,
+                                   std::shared_ptr<const Document> document) {
+  scene.BeginBuild();
+  impl_ = std::make_unique<Impl>(scene, assets, registry, std::move(document));
+}
+
+SlicedSceneBuild::~SlicedSceneBuild() = default;
+
+bool SlicedSceneBuild::Step(double seconds) {
+  if (impl_->resolved) return true;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, seconds)));
+  do {
+    if (impl_->work.empty()) {
+      // References resolve once the whole tree stands.
+      impl_->builder.Resolve(true);
+      impl_->resolved = true;
+      return true;
+    }
+    const SceneBuilder::WorkItem item = impl_->work.back();
+    impl_->work.pop_back();
+    impl_->builder.Build(*item.node, item.parent);
+  } while (Clock::now() < end);
+  return false;
+}
+
+const SceneLoadReport& SlicedSceneBuild::report() const { return impl_->report; }
+
+std::string SceneDocumentName(const Document& document) { return SceneName(document); }
 
 SceneObject* BuildObject(Scene& scene, Assets& assets, const ComponentRegistry& registry, const FieldNode& object,
                          SceneObject* parent, bool finish, bool resolveAbsolute, SceneLoadReport& report) {

@@ -50,6 +50,7 @@
 // leaves the field at its default, a broken object or component is left out.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,5 +105,32 @@ SceneObject* BuildObject(Scene& scene, Assets& assets, const ComponentRegistry& 
 SceneObject* BuildTemplate(Scene& scene, Assets& assets, const ComponentRegistry& registry,
                            std::string_view templateName, SceneObject* parent, bool finish, bool resolveAbsolute,
                            SceneLoadReport& report);
+
+// The scene's name: its "name" member, else the file stem.
+std::string SceneDocumentName(const Document& document);
+
+// A scene document built a few objects at a time, the main thread's half of
+// a background load (engine/assets/async_scene_load.h). Objects come out in
+// the same order, with the same ids and errors, as a whole BuildScene. The
+// build on `scene` is opened here and left open: the caller closes it
+// (Scene::EndBuild) when the scene may come to life.
+class SlicedSceneBuild {
+ public:
+  SlicedSceneBuild(Scene& scene, Assets& assets, const ComponentRegistry& registry,
+                   std::shared_ptr<const Document> document);
+  ~SlicedSceneBuild();
+  SlicedSceneBuild(const SlicedSceneBuild&) = delete;
+  SlicedSceneBuild& operator=(const SlicedSceneBuild&) = delete;
+
+  // Builds objects until `seconds` of wall time have passed (at least one
+  // object per call; a template instance is built whole), then the
+  // references once everything stands. True when the tree is complete.
+  bool Step(double seconds);
+  const SceneLoadReport& report() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace engine

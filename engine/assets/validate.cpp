@@ -111,6 +111,9 @@ class Checker {
         SceneLoadReport report;
         BuildScene(scene, assets_, registry_, *doc, /*finish=*/false, report);
         for (AssetError& e : report.errors) sink_.Add(std::move(e));
+        std::vector<std::string> problems;
+        for (const auto& check : registry_.sceneChecks()) check(scene, problems);
+        for (std::string& p : problems) sink_.Add({f, "", std::move(p)});
         objects_ += report.objects;
         components_ += report.components;
         references_ += report.references;

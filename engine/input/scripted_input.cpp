@@ -214,7 +214,14 @@ void ScriptedInput::BackAtTime(double seconds) {
 
 int ScriptedInput::Load(std::string_view text, std::string_view sourceName) {
   const ParsedScript parsed = ParseInputScript(text, sourceName);
-  pending_.insert(pending_.end(), parsed.events.begin(), parsed.events.end());
+  for (ScriptEvent e : parsed.events) {
+    if (e.byFrame) {
+      e.frame += loadOffsetFrames_;
+    } else {
+      e.time += loadOffsetSeconds_;
+    }
+    pending_.push_back(e);
+  }
   Flush();
   return static_cast<int>(parsed.events.size());
 }
@@ -274,7 +281,7 @@ bool InputRecorder::OpenFile(const std::string& path) {
 }
 
 void InputRecorder::Write(const PlatformEvent& e) {
-  const std::string line = FormatInputScriptLine(e, engine_.timeState().frameCount) + "\n";
+  const std::string line = FormatInputScriptLine(e, engine_.timeState().frameCount - originFrame_) + "\n";
   text_ += line;
   if (file_) {
     *file_ << line;

@@ -85,11 +85,22 @@ class ScriptedInput final : public System {
   // Hands the events of the next frame to the engine's queue.
   void OnEndOfFrame() override;
 
+  // Scripts loaded from now on count their frames and seconds from here
+  // (the frame the game scene came in, after a splash): each of their
+  // events is moved later by `frames` or `seconds`. Events added by code
+  // are not moved.
+  void SetLoadOffset(int64_t frames, double seconds) {
+    loadOffsetFrames_ = frames;
+    loadOffsetSeconds_ = seconds;
+  }
+
  private:
   void Flush();
 
   Engine& engine_;
   std::vector<ScriptEvent> pending_;
+  int64_t loadOffsetFrames_ = 0;
+  double loadOffsetSeconds_ = 0;
 };
 
 // Writes every input event the engine handles as script lines stamped with
@@ -98,6 +109,8 @@ class ScriptedInput final : public System {
 class InputRecorder final : public System {
  public:
   explicit InputRecorder(Engine& engine);
+  // Frames are written counted from this one (see ScriptedInput::SetLoadOffset).
+  void SetOriginFrame(int64_t frame) { originFrame_ = frame; }
   ~InputRecorder() override;
 
   // Also appends each line to this file; false (and a log line) when it cannot
@@ -112,6 +125,7 @@ class InputRecorder final : public System {
  private:
   void Write(const PlatformEvent& e);
 
+  int64_t originFrame_ = 0;
   Engine& engine_;
   std::string text_;
   std::unique_ptr<std::ofstream> file_;

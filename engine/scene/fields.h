@@ -27,6 +27,7 @@
 
 namespace engine {
 
+class Scene;
 class SceneObject;
 class Component;
 
@@ -367,6 +368,13 @@ class ComponentRegistry {
   }
   const std::vector<DataEntry>& dataFiles() const { return data_; }
 
+  // Checks of a whole built scene that `quorl validate` runs, for a
+  // component that needs a partner elsewhere in its scene: each appends its
+  // problems, one message each. The scene is built but nothing of it ran.
+  using SceneCheck = std::function<void(const Scene& scene, std::vector<std::string>& problems)>;
+  void AddSceneCheck(SceneCheck check) { sceneChecks_.push_back(std::move(check)); }
+  const std::vector<SceneCheck>& sceneChecks() const { return sceneChecks_; }
+
   const Entry* Find(std::string_view name) const;
   const Entry* Find(std::type_index type) const;
   // The registered name of a component's own type ("" when unregistered).
@@ -389,6 +397,7 @@ class ComponentRegistry {
   std::vector<Entry> entries_;
   std::vector<DesignEntry> designs_;
   std::vector<DataEntry> data_;
+  std::vector<SceneCheck> sceneChecks_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "game/core/stage_saver.h"
 #include "game/shooting/cartridge.h"
 #include "lib/engage/analytics.h"
+#include "publisher/promotion/cross_promotion.h"
 
 namespace quorl {
 
@@ -61,15 +62,12 @@ void ExitEventSender::onAppQuit() {
 // ---- CrossPromotionController ----
 
 void CrossPromotionController::onCreate() {
-  // The cross promotion comes later; until then the scene has no such object.
   engine::SceneObject* host = engine::Scene::FindIncludingInactive("CrossPromotion");
-  crossPromotion = host ? host->GetComponent<CrossPromotionView>() : nullptr;
-  crossPromotionComponent = dynamic_cast<engine::Component*>(crossPromotion);
-  if (!crossPromotionComponent) crossPromotion = nullptr;
+  crossPromotion = host ? host->GetComponent<Pellam::CrossPromotion>() : nullptr;
 }
 
 void CrossPromotionController::OnStageEnd() {
-  if (crossPromotion && crossPromotionComponent) crossPromotion->ShowCP();
+  if (crossPromotion) crossPromotion->ShowCP();
 }
 
 }  // namespace quorl

@@ -9,15 +9,19 @@
 //                            free at the bottom) is shown with the banner.
 //   ExitEventSender          on quitting in the reload mode, logs
 //                            "exitBulletNum" with the magazine's bullet count.
-//   CrossPromotionController at every stage end, shows the cross promotion of
-//                            the object "CrossPromotion" when the scene has
-//                            one (none yet: it then does nothing).
+//   CrossPromotionController at every stage end, shows the publisher's cross
+//                            promotion (Pellam::CrossPromotion on the object
+//                            "CrossPromotion"); without one it does nothing.
 #pragma once
 
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/ref.h"
 #include "game/core/game_behaviour.h"
+
+namespace Pellam {
+class CrossPromotion;
+}
 
 namespace quorl {
 
@@ -58,26 +62,15 @@ class ExitEventSender : public engine::Component {
   engine::Ref<GameMode> gameMode;
 };
 
-// The seam for the cross promotion: the controller shows whatever component
-// on the object "CrossPromotion" implements this. The publisher's view
-// cannot know the game, so a small game component there forwards ShowCP to
-// it; until one exists the controller finds nothing and does nothing.
-class CrossPromotionView {
- public:
-  virtual ~CrossPromotionView() = default;
-  virtual void ShowCP() = 0;
-};
-
 class CrossPromotionController : public GameBehaviour {
  public:
   void onCreate() override;
   void OnStageEnd() override;
-  bool HasCrossPromotion() const { return crossPromotion != nullptr; }
+  bool HasCrossPromotion() const { return static_cast<bool>(crossPromotion); }
   static void Describe(engine::Fields<CrossPromotionController>&) {}
 
  private:
-  engine::Ref<engine::Component> crossPromotionComponent;
-  CrossPromotionView* crossPromotion = nullptr;  // valid while crossPromotionComponent is
+  engine::Ref<Pellam::CrossPromotion> crossPromotion;
 };
 
 }  // namespace quorl

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "engine/assets/assets.h"
-#include "engine/assets/scene_loader.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
@@ -23,35 +22,33 @@ bool PendingSceneLoad::Begin(std::string sceneName, engine::Scene* replacing) {
     engine::Log::Error(fmt::format("[ SceneTransfer ] no scene \"{}\" ({})", sceneName, ScenePath(sceneName)));
     return false;
   }
-  sceneName_ = std::move(sceneName);
-  replacing_ = replacing;
-  started_ = true;
+  engine::AsyncSceneLoad::Options o = options;
+  o.replacing = replacing;
+  load_ = engine::AsyncSceneLoad::Start(e, assets->registry(), ScenePath(sceneName), o);
+  load_->OnDone([&e, sceneName](engine::AsyncSceneLoad& load) {
+    if (load.state() != engine::AsyncSceneLoad::State::Failed) return;
+    engine::Log::Error(fmt::format("[ SceneTransfer ] \"{}\" did not load; quitting", sceneName));
+    e.RequestQuit();
+  });
   return true;
 }
 
 void PendingSceneLoad::Release() {
-  if (!started_ || released_) return;
-  released_ = true;
-  engine::Engine& e = engine::Engine::Current();
-  e.Post([&e, name = sceneName_, old = replacing_] {
-    auto* assets = e.Get<engine::Assets>();
-    if (!assets) return;
-    std::vector<std::string> errors;
-    engine::Scene* loaded = engine::LoadSceneFile(e, assets->registry(), ScenePath(name), &errors);
-    for (const std::string& error : errors) engine::Log::Error(error);
-    if (!loaded) return;
-    // The old scene goes only once the new one stands.
-    for (size_t i = 0; i < e.sceneCount(); ++i)
-      if (e.scene(i) == old) {
-        e.UnloadScene(old);
-        break;
-      }
-  });
+  if (load_) load_->SetAllowSceneActivation(true);
+}
+
+void PendingSceneLoad::Cancel() {
+  if (load_) load_->Cancel();
 }
 
 void AsyncSceneTransfer::onStart() { async.Begin(sceneName, scene()); }
 
 void AsyncSceneTransfer::Transfer() { async.Release(); }
+
+void LazySceneStarter::Describe(engine::Fields<LazySceneStarter>& f) {
+  f("sceneName", &LazySceneStarter::sceneName);
+  f("laziness", &LazySceneStarter::laziness);
+}
 
 void LazySceneStarter::onStart() {
   if (async.Begin(sceneName, scene())) StartRoutine(Start());

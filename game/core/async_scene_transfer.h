@@ -2,16 +2,21 @@
 // AsyncSceneTransfer when asked (the publisher's splash calls Transfer() when
 // its animation ends), LazySceneStarter after `laziness` seconds of game time.
 //
-// The scene is checked when loading starts (onStart) and built when its
-// activation is released: scene files load in a frame here, so there is no
-// background step to wait for. The replacement happens at the start of the
-// next frame, so the loader's own scene is never unloaded from inside one of
-// its callbacks. A missing scene file, or an engine without assets, is logged
-// and the current scene stays.
+// Both start the engine's background load at onStart (engine/assets/
+// async_scene_load.h: read and parsed on a worker, built in slices on the
+// main thread, held until released). Released before the scene is built, it
+// comes in as soon as it is. When it activates, the scene of the loader is
+// unloaded. A name that is unsafe or names no scene file is logged at
+// onStart and the current scene stays. A scene that cannot be loaded at all
+// logs its errors and quits the app (with a failure the app reports as its
+// exit code), so the player is never left on a splash that leads nowhere.
+// Unloading the loader's scene mid-load cancels the load.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "engine/assets/async_scene_load.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
@@ -21,34 +26,40 @@ namespace quorl {
 // A scene load whose activation is held until Release().
 class PendingSceneLoad {
  public:
+  PendingSceneLoad() = default;
+  ~PendingSceneLoad() { Cancel(); }
+  PendingSceneLoad(const PendingSceneLoad&) = delete;
+  PendingSceneLoad& operator=(const PendingSceneLoad&) = delete;
+
   // False (logged) when the scene file cannot be found.
   bool Begin(std::string sceneName, engine::Scene* replacing);
-  // Builds the scene and unloads the one it replaces, at the next frame.
+  // Lets the scene activate (once it is built).
   void Release();
-  bool started() const { return started_; }
-  bool released() const { return released_; }
+  void Cancel();
+  bool started() const { return load_ != nullptr; }
+  bool released() const { return load_ && load_->allowSceneActivation(); }
+  const engine::AsyncSceneLoad* load() const { return load_.get(); }
 
   // "scenes/<name>.scene.json"
   static std::string ScenePath(const std::string& sceneName);
+  // Tests: the slice budget and a slow worker.
+  engine::AsyncSceneLoad::Options options;
 
  private:
-  std::string sceneName_;
-  engine::Scene* replacing_ = nullptr;
-  bool started_ = false;
-  bool released_ = false;
+  std::shared_ptr<engine::AsyncSceneLoad> load_;
 };
 
-class AsyncSceneTransfer : public engine::Component {
+class AsyncSceneTransfer : public engine::SceneTransfer {
  public:
   std::string sceneName;  // authored
 
   void onStart() override;
+  void onDestroy() override { async.Cancel(); }
   // Lets the loaded scene replace this one.
-  void Transfer();
+  void Transfer() override;
 
   static void Describe(engine::Fields<AsyncSceneTransfer>& f) { f("sceneName", &AsyncSceneTransfer::sceneName); }
 
- private:
   PendingSceneLoad async;
 };
 
@@ -58,10 +69,9 @@ class LazySceneStarter : public engine::Component {
   float laziness = 0;     // seconds of game time before the switch
 
   void onStart() override;
+  void onDestroy() override { async.Cancel(); }
 
-  static void Describe(engine::Fields<LazySceneStarter>& f) {
-    f("sceneName", &LazySceneStarter::sceneName)("laziness", &LazySceneStarter::laziness);
-  }
+  static void Describe(engine::Fields<LazySceneStarter>& f);
 
  private:
   engine::Routine Start();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "engine/assets/assets.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
@@ -30,6 +34,18 @@ struct Rig {
   void Tick(int frames) {
     for (int i = 0; i < frames; ++i) e.Tick(1 / 60.f);
   }
+  // The worker reads on its own thread: frames with a little real time.
+  bool TickUntil(const std::function<bool()>& pred, int maxFrames = 2000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (pred()) return true;
+      e.Tick(1 / 60.f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return pred();
+  }
+  bool Built(const AsyncSceneTransfer& t) const {
+    return t.async.load() && t.async.load()->state() == engine::AsyncSceneLoad::State::Built;
+  }
   engine::ComponentRegistry registry;
   engine::Engine e;
   engine::Scene* splash = nullptr;
@@ -39,6 +55,7 @@ TEST(AsyncSceneTransferTest, TheSceneReplacesThisOneWhenReleased) {
   Rig r;
   auto* transfer = r.splash->CreateObject("SceneTransfer")->AddComponent<AsyncSceneTransfer>();
   transfer->sceneName = "next";
+  ASSERT_TRUE(r.TickUntil([&] { return r.Built(*transfer); }));
   r.Tick(10);
   EXPECT_FALSE(r.NextLoaded()) << "held until Transfer()";
   transfer->Transfer();
@@ -55,8 +72,8 @@ TEST(AsyncSceneTransferTest, LazyStarterWaitsItsLaziness) {
   lazy->laziness = 0.5f;
   r.Tick(25);
   EXPECT_FALSE(r.NextLoaded());
-  r.Tick(10);
-  EXPECT_TRUE(r.NextLoaded());
+  EXPECT_TRUE(r.TickUntil([&] { return r.NextLoaded(); }));
+  EXPECT_GE(r.e.timeState().time, 0.5);
   EXPECT_FALSE(r.SplashLoaded());
 }
 

@@ -8,6 +8,7 @@
 #include "game/challenge/reload_displays.h"
 #include "game/challenge/rollable_distance_text.h"
 #include "game/challenge/supply_box.h"
+#include "game/core/all_open.h"
 #include "game/core/async_scene_transfer.h"
 #include "game/core/badge_remote_activator.h"
 #include "game/core/camera_mover.h"
@@ -38,6 +39,9 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
   registry.Register<ScriptableHolder>("ScriptableHolder");
   registry.Register<AsyncSceneTransfer>("AsyncSceneTransfer");
   registry.Register<LazySceneStarter>("LazySceneStarter");
+  registry.Register<AllStageOpen>("AllStageOpen");
+  registry.Register<InternalAllStageOpen>("InternalAllStageOpen");
+  registry.Register<AllGunOpen>("AllGunOpen");
   registry.Register<GameMode>("GameMode");
   registry.Register<ChallengeBullet>("ChallengeBullet");
   registry.Register<BadgeRemoteActivator>("BadgeRemoteActivator");

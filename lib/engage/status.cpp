@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <limits>
+#include <memory>
 
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
@@ -45,10 +46,28 @@ T& Attached(engine::Component& owner, engine::Ref<T>& slot) {
 
 // ---- LaunchApp ----
 
+namespace {
+// This process's launch, counted once however many scenes bring a Status
+// (a splash and then the game scene), held by the running engine.
+class LaunchRecord final : public engine::System {
+ public:
+  int count = 0;  // 0: not counted yet
+  bool eventLogged = false;
+  static LaunchRecord& Of(engine::Engine& engine) {
+    if (auto* r = engine.Get<LaunchRecord>()) return *r;
+    return *engine.Add(std::make_unique<LaunchRecord>());
+  }
+};
+}  // namespace
+
 void LaunchApp::onCreate() {
-  if (!engine::Prefs::HasKey(launchCounterKey)) engine::Prefs::SetInt(launchCounterKey, 0);
-  count = engine::Prefs::GetInt(launchCounterKey, 0) + 1;
-  engine::Prefs::SetInt(launchCounterKey, count);
+  LaunchRecord& record = LaunchRecord::Of(engine::Engine::Current());
+  if (record.count == 0) {
+    if (!engine::Prefs::HasKey(launchCounterKey)) engine::Prefs::SetInt(launchCounterKey, 0);
+    record.count = engine::Prefs::GetInt(launchCounterKey, 0) + 1;
+    engine::Prefs::SetInt(launchCounterKey, record.count);
+  }
+  count = record.count;
 }
 
 void LaunchApp::onStart() { Orvo::Util::Util::StartRoutineSingleton(*this, launchRoutine_, LogLaunchWhenReady()); }
@@ -59,6 +78,9 @@ engine::Routine LaunchApp::LogLaunchWhenReady() {
     if (remote && remote->IsUpdated() && IsAnalyticsInitialised()) break;
     co_await engine::WaitForSecondsRealtime(recheckSeconds);
   }
+  LaunchRecord& record = LaunchRecord::Of(engine::Engine::Current());
+  if (record.eventLogged) co_return;
+  record.eventLogged = true;
   LogAnalyticsEvent("Launch", count);
 }
 

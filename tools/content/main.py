@@ -18,6 +18,8 @@ import scene as scene_def
 import holes
 import scene_rifles
 import scene_reload
+import scene_promotion
+import scene_splash
 import scene_ads
 import scene_engage
 import scene_rewards
@@ -54,6 +56,7 @@ def main():
         "sprites/stages.json": stage_sprites,
         "sprites/holes.json": holes.paper_sprites(),
         "sprites/reload.json": scene_reload.reload_sprites(),
+        "sprites/promotion.json": scene_promotion.promotion_sprites(),
         "sprites/ads.json": scene_ads.ads_sprites(),
         "sprites/engage.json": scene_engage.engage_sprites(),
         "sprites/rewards.json": scene_rewards.reward_sprites(),
@@ -84,6 +87,8 @@ def main():
     game_scene = scene_def.scene(keys, show_on)
     stages_paths.check_authored_active(built, game_scene)
     write(os.path.join(ASSETS, "scenes/InGame-Orvo.scene.json"), game_scene)
+    write(os.path.join(ASSETS, "scenes/Splash.scene.json"), scene_splash.scene())
+    write(os.path.join(ASSETS, "design/VideoList.json"), scene_promotion.video_list())
     print("%d stages, %d sprites" % (len(built), len(seen)))
     for i, (key, rec, *_rest) in enumerate(built):
         print("%2d %-14s %-28s %s" % (i + 1, key, rec["target"]["name"], rec["alias"]))

@@ -10,6 +10,7 @@ import stages_paths
 import scene_ads
 import scene_engage
 import scene_rewards
+import scene_promotion
 import words
 
 SOUNDS = ["aim", "alarm", "bell", "clank", "click", "erase_folder", "gacha", "hit", "miss", "monster",
@@ -222,7 +223,7 @@ def world(stage_names, show_on):
         obj("UIFlow", None, None, [{"type": "UIFlow", "LobbyUIGo": "@/Canvas/LobbyUI",
                                     "InGameUIGo": ["@/Canvas/InGameUI", "@/Canvas/CornerButtons"], "Retry": "@/Canvas/RetryPanel",
                                     "ResultUIGo": "@/Canvas/ResultUI", "PauseUIGo": "@/Canvas/PauseUI"}]),
-    ] + scene_ads.world_objects() + scene_engage.services() + scene_rewards.world_objects()
+    ] + scene_ads.world_objects() + scene_engage.services() + scene_rewards.world_objects() + scene_promotion.world_objects()
 
 
 # ---- the interface --------------------------------------------------------------------
@@ -311,6 +312,7 @@ def interface():
             ]),
             tutorial(),
         ]),
+        scene_promotion.badge(),
     ])
     ingame = ui("InGameUI", rt(stretch=True), None, [
         text_obj("Hint", "Tap anywhere to stop the line", 40, anchor=(0.5, 0.0), pos=(0, 220), box=(900, 60),
@@ -368,7 +370,7 @@ def interface():
                                            {"type": "Canvas", "sortingOrder": 0}],
               # the lobby's stage label stays on top of the result's sunburst
               [ingame, scene_ads.banner_band(), scene_reload.supply_box(), result, scene_ads.ads_skip(), holes.ui_hole_pool(), lobby, retry, pause,
-               scene_rewards.with_rifle_badge(scene_pause.corner_buttons()), scene_rifles.loading_overlay(), scene_rifles.toast(), scene_pause.notice(),
+               scene_rewards.with_rifle_badge(scene_pause.corner_buttons()), scene_promotion.cross_promotion(), scene_rifles.loading_overlay(), scene_rifles.toast(), scene_pause.notice(),
                scene_pause.banner()] + scene_engage.dialogs() + scene_rewards.dialogs() +
               [fade, scene_pause.quit_dialog()])
 

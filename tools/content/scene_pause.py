@@ -3,6 +3,7 @@ and its settings and rifle pages, the dim behind it, the one-time notice, the ba
 from art import *
 from objs import *
 import scene_ads
+import scene_promotion
 import words
 
 RIFLE_COUNT = 22
@@ -109,6 +110,8 @@ def setting_page():
         _switch("SoundToggle", "SoundToggleButton", 60),
         _switch("HapticToggle", "HapticToggleButton", -110),
         __import__("scene_engage").achievement_button(),
+        scene_promotion.more_games_button(),
+        scene_promotion.developer_strip(),
     ])
 
 

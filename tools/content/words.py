@@ -80,6 +80,10 @@ SCENE_WORDS = [
     ("DAY 6", "6일차"),
     ("DAY 7", "7일차"),
     ("FOLLOW US", "팔로우하기"),
+    # The publisher's promotion and the developer strip of internal builds.
+    ("More games", "다른 게임"),
+    ("REQUEST REVIEW", "리뷰 요청"),
+    ("NEXT PROMO", "다음 홍보"),
 ]
 SCENE_WORDS += __import__("scene_engage").WORDS  # the rate, channel and share prompts, the reminders
 
