@@ -12,6 +12,7 @@
 #include "app/game_scene_world.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/recording_audio_backend.h"
+#include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/url_opener.h"
 #include "engine/time/time.h"
@@ -301,6 +302,22 @@ TEST(StageRewards, AfterThePaintStageWithNothingClaimableKetchupIsEquippedAndNot
   EXPECT_FALSE(r.slider()->IsShowing()) << "no rifle page without the dialog";
   EXPECT_EQ(engine::Time::timeScale(), 1);
   EXPECT_EQ(r.status(), Game::Status::PlayAiming);
+}
+
+TEST(StageRewards, WithoutACalendarInTheSceneTheDialogAndTheKetchupFlowSkipIt) {
+  Rewards r;
+  engine::Scene::Destroy(Rewards::Object("DailyReward"));
+  r.world.Step();
+  r.stages()->Clear(r.StageOf(StageAlias::PAINT_SPRAY));
+  engine::Log::ClearLines();
+  ASSERT_TRUE(r.StartPlaying());
+  r.world.StepSeconds(1.5f);
+  EXPECT_EQ(r.Equipped(), RifleID::ketchup);
+  EXPECT_TRUE(engine::Log::Contains("no daily reward calendar in the scene"));
+  EXPECT_FALSE(r.daily()->IsShowing());
+  EXPECT_FALSE(r.slider()->IsShowing());
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_EQ(r.world.scene()->AllComponents<Orvo::Encourage::DailyReward>(true).size(), 0u) << "none was created";
 }
 
 // ---- the daily dialog ----
