@@ -55,12 +55,14 @@ struct TargetSceneOptions {
   GameMode::Mode mode = GameMode::Mode::nonereload;
   // Called inside the build, after the interface and before the installer.
   std::function<void(TargetScene&)> extra;
+  // Non-empty: Prefs live in this folder, so a later scene on it restarts the game.
+  std::string dataDir;
 };
 
 class TargetScene : public GameTestScene {
  public:
-  static constexpr std::initializer_list<const char*> kSounds = {"reload", "wrong", "aim",  "shoot",       "hit",
-                                                                 "miss",   "click", "ding", "target_paper"};
+  static constexpr std::initializer_list<const char*> kSounds = {
+      "reload", "wrong", "aim", "shoot", "hit", "miss", "click", "ding", "target_paper", "pendulum", "bell", "xmas"};
 
   // Adds the default 1 x 1 collider to a target object.
   static void AddCollider(engine::SceneObject& o, engine::Vector2 size = {1, 1}) {
@@ -79,7 +81,8 @@ class TargetScene : public GameTestScene {
     return point;
   }
 
-  explicit TargetScene(TargetSceneOptions options = {}) : options_(std::move(options)) {
+  explicit TargetScene(TargetSceneOptions options = {})
+      : GameTestScene(engine::EngineConfig{options.dataDir}), options_(std::move(options)) {
     engine::InstallPhysics(engine);
     engine::InstallInput(engine);
     InstallRecordedAudio(kSounds);
