@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 #include "app/stage_report.h"
@@ -65,16 +66,22 @@ bool CountsAt(const ExposureForecast& f, engine::Vector2 aim, float ahead) {
 }
 
 // Where to lock the horizontal line: the first exposed part, from a second
-// ahead on, that stands still for a moment (a moving one only when no part
-// ever rests), else nothing yet.
+// ahead on, that stands still for a moment; when no part ever rests, the row
+// a moving one lingers on longest (a swing's turn, a run's lane), so the
+// vertical line has the widest window to meet it; else nothing yet.
 std::optional<engine::Vector2> PlanPoint(const ExposureForecast& f) {
   std::optional<engine::Vector2> moving;
+  float slowest = std::numeric_limits<float>::infinity();
   for (float t = 1.0f; t < 20.0f; t += 0.1f) {
     const auto e = f.ExposureAt(t);
     if (!e) continue;
     const auto later = f.ExposureAt(t + 0.4f);
     if (later && engine::Vector2::Distance(e->point, later->point) < 0.05f) return e->point;
-    if (!moving) moving = e->point;
+    const float rise = later ? std::fabs(later->point.y - e->point.y) : std::numeric_limits<float>::infinity();
+    if (!moving || rise < slowest - 1e-3f) {
+      moving = e->point;
+      slowest = rise;
+    }
   }
   return moving;
 }

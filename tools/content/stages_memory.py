@@ -198,7 +198,7 @@ def xmas_star():
         bg_obj("bg_xmas_room"),
         obj("Target", tpos, [
             art("Tree", "xmas_tree", (0, 0), 2),
-            art("Hint", "star_hint", (0, 0.1), 3, comps=[tween("Fade", None, 0.8, relative=False, endAlpha=0.3)]),
+            art("StarHint", "star_hint", (0, 0.1), 3, comps=[tween("Fade", None, 0.8, relative=False, endAlpha=0.3)]),
             obj("TreeTop", (0, -0.2), None, [poly_col([(0, 0.5), (-0.75, -0.9), (0.75, -0.9)])], layer=HIT_LAYER),
             grade_point((0, 0.0), 0.18, 0.4, 0.65),
         ], [target_comp("XMasStar", key, prefMemoryKey="memoryXMasStar")]),

@@ -133,7 +133,7 @@ def paper_plane():
         # The plane's own position is replaced by the group's origin at each reset.
         obj("Target", (0, 0), [
             obj("Plane", (0.31, 2.95), [grade_point((0, 0.05), 0.14, 0.28, 0.44)],
-                [sr("paper_plane", 5), poly_col([(-1.0, 0.15), (0.9, 0.05), (-0.55, -0.4), (-0.5, 0.5)])],
+                [sr("paper_plane", 5), poly_col([(-1.0, 0.15), (-0.55, -0.4), (0.9, 0.05), (-0.5, 0.5)])],
                 layer=HIT_LAYER),
         ], [target_comp("PaperPlane", key, bounce=OUT_AND_BACK, fly=OUT_AND_BACK)]),
     ])
