@@ -20,6 +20,7 @@
 #include "engine/testing/alloc_counter.h"
 #include "engine/ui/button.h"
 #include "game/core/game.h"
+#include "game/core/stage_controller.h"
 #include "game/menus/pause_slider.h"
 #include "game/shooting/bullet_hole_maker.h"
 #include "lib/tween/tweeners.h"
@@ -115,16 +116,16 @@ void BM_GameFrameOnTimedStage(benchmark::State& state) {
   RunAimingFrames(state, world, 600);
 }
 BENCHMARK(BM_GameFrameOnTimedStage)
-    ->Arg(6)
     ->Arg(9)
-    ->Arg(11)
     ->Arg(12)
+    ->Arg(14)
     ->Arg(15)
-    ->Arg(18)
-    ->Arg(21)
-    ->Arg(24)
-    ->Arg(27)
-    ->Arg(29)
+    ->Arg(22)
+    ->Arg(25)
+    ->Arg(28)
+    ->Arg(36)
+    ->Arg(39)
+    ->Arg(41)
     ->Unit(benchmark::kMicrosecond);
 
 // The same frame on a crossing mover's stage (thief, toy car, paper boat,
@@ -134,14 +135,67 @@ void BM_GameFrameOnMovingStage(benchmark::State& state) {
   RunAimingFrames(state, world, 600);
 }
 BENCHMARK(BM_GameFrameOnMovingStage)
-    ->Arg(7)
     ->Arg(10)
     ->Arg(13)
     ->Arg(16)
-    ->Arg(19)
-    ->Arg(22)
-    ->Arg(25)
+    ->Arg(23)
+    ->Arg(26)
+    ->Arg(29)
+    ->Arg(37)
     ->Unit(benchmark::kMicrosecond);
+
+// The same frame on a swinging stage (pendulum, roly-poly, sad grape, paper
+// plane, balloon, golden bubble, turning pizza) after 10 s of its loops, and
+// on a memory stage (candles lit from memory, the tree, the fly's waffles).
+void BM_GameFrameOnSwingingStage(benchmark::State& state) {
+  GameWorld world(static_cast<int>(state.range(0)));
+  RunAimingFrames(state, world, 600);
+}
+BENCHMARK(BM_GameFrameOnSwingingStage)
+    ->Arg(7)
+    ->Arg(17)
+    ->Arg(20)
+    ->Arg(31)
+    ->Arg(33)
+    ->Arg(43)
+    ->Arg(50)
+    ->Arg(18)
+    ->Arg(44)
+    ->Arg(51)
+    ->Unit(benchmark::kMicrosecond);
+
+// The frames of a plate's stack falling into place (burger, waffles): frames
+// 10 to 80 after the stage's reset, before its bodies are put to sleep at
+// 1.5 s. The reset and its first frames (the stage starting) are not timed
+// or counted.
+void BM_GameFrameWhileAStackSettles(benchmark::State& state) {
+  GameWorld world(static_cast<int>(state.range(0)));
+  engine::SceneObject* controller = world.scene ? engine::Scene::Find("StageController") : nullptr;
+  auto* stage = controller ? controller->GetComponent<quorl::StageController>() : nullptr;
+  if (!stage || !world.StartAiming()) {
+    state.SkipWithError("the game scene did not reach aiming");
+    return;
+  }
+  constexpr int kFirstTimed = 10, kLastTimed = 80;
+  int sinceReset = kLastTimed;
+  long counted = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    if (sinceReset >= kLastTimed) {
+      state.PauseTiming();
+      stage->PrepareThis();
+      for (sinceReset = 0; sinceReset < kFirstTimed; ++sinceReset) world.engine->Tick(1.0f / 60);
+      state.ResumeTiming();
+    }
+    const long before = engine::testing::Allocations();
+    world.engine->Tick(1.0f / 60);
+    counted += engine::testing::Allocations() - before;
+    ++sinceReset;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(counted) / static_cast<double>(frames));
+}
+BENCHMARK(BM_GameFrameWhileAStackSettles)->Arg(34)->Arg(45)->Unit(benchmark::kMicrosecond);
 
 // Each frame a hit: the scene hole and a dust puff from their pools, the shot
 // drawn on the target paper, then everything handed back (a stage start).

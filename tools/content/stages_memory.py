@@ -54,10 +54,10 @@ def candle_shapes(color, h=2.4):
 
 def candle_flame():
     return sprite("candle_flame", [
-        circ((0, 0), 0.55, "#FFD27A33"), circ((0, 0), 0.32, "#FFC83D55"),
-        poly([(0, 0.42)] + arc((0, -0.05), 0.17, 0, -180, 10) + [(0, 0.42)], "#FF9F3F"),
-        poly([(0, 0.24)] + arc((0, -0.07), 0.09, 0, -180, 8) + [(0, 0.24)], "#FFF4C2"),
-    ], size=(1.1, 1.1))
+        circ((0, 0), 0.8, "#FFD27A33"), circ((0, 0), 0.48, "#FFC83D55"),
+        poly([(0, 0.62)] + arc((0, -0.08), 0.25, 0, -180, 12), "#FF9F3F"),
+        poly([(0, 0.34)] + arc((0, -0.1), 0.13, 0, -180, 8), "#FFF4C2"),
+    ], size=(1.6, 1.6))
 
 
 def candle_holder():
@@ -342,8 +342,8 @@ def sauce_options(sprite_prefix, pos):
 def hotdog():
     key = "hotdog"
     sprites = [sprite("hotdog_bun_back", [ell((0, 0), (3.6, 1.0), "#E9A75A", ol(INK, 0.05))]),
-               sprite("hotdog_sausage", [rrect((0, 0), (3.8, 0.55), 0.27, "#C8553D", ol(INK, 0.05)),
-                                         rect((0, 0.12), (3.2, 0.08), "#E07A5F")]),
+               sprite("hotdog_sausage", [rrect((0, 0), (3.8, 0.55), 0.27, "#A5532E", ol(INK, 0.05)),
+                                         rect((0, 0.12), (3.2, 0.08), "#C47A4E")]),
                sprite("hotdog_bun_front", [poly([(-1.8, 0.0), (1.8, 0.0), (1.5, -0.45), (-1.5, -0.45)], "#F0B066",
                                                 ol(INK, 0.05))]),
                sprite("diner_plate", [ell((0, 0), (5.0, 0.8), WHITE, ol(INK, 0.05)), ell((0, 0.05), (3.8, 0.5), "#EEF2F6")])] + [
@@ -353,7 +353,7 @@ def hotdog():
     tpos = (0, sausage_y - 2.104)
     tpl = root([
         bg_obj("bg_diner"),
-        art("Plate", "diner_plate", (0, -1.0), 0),
+        art("Plate", "diner_plate", (0, -0.45), 0),
         obj("Target", tpos, [
             art("BunBack", "hotdog_bun_back", (0, 2.0), 1),
             obj("Sausage", (0, 2.104), None, [sr("hotdog_sausage", 2), box_col((3.8, 0.6))], layer=HIT_LAYER),
@@ -391,7 +391,7 @@ def burger():
                                GOLD, ol(INK, 0.04))]),
         sprite("lettuce", [poly([(-1.5, 0)] + [(-1.5 + 0.3 * i, 0.12 if i % 2 else -0.12) for i in range(11)] +
                                 [(1.5, 0), (1.4, -0.1), (-1.4, -0.1)], GREEN, ol(GREEN_DD, 0.04))]),
-        sprite("bun_top", [poly([(-1.35, -0.3)] + arc((0, -0.3), 1.35, 180, 0, 16, ry=0.85) + [(1.35, -0.3)],
+        sprite("bun_top", [poly(arc((0, -0.3), 1.35, 180, 0, 16, ry=0.85),
                                 "#F0B066", ol(INK, 0.05)),
                            [ell((x, y), (0.14, 0.07), "#FFF6E0") for x, y in ((-0.6, 0.1), (0.1, 0.3), (0.6, 0.05),
                                                                              (-0.2, -0.05))]]),
@@ -446,8 +446,8 @@ def waffle_stack(sauce_info):
         ingredient("WaffleLow", "waffle", (0, 0.9), (4.0, 1.0), 2),
         ingredient("Syrup", "waffle_syrup_ketchup", (0.1, 1.9), (3.8, 0.22), 3),
         ingredient("WaffleHigh", "waffle", (0.1, 2.8), (4.0, 1.0), 4, rot=3),
-        ingredient("Butter", "butter", (-0.3, 3.8), (0.8, 0.4), 5),
-        ingredient("Strawberry", "strawberry", (0.9, 4.2), (0.6, 0.5), 5),
+        ingredient("Butter", "butter", (0.35, 3.8), (0.8, 0.4), 5),
+        ingredient("Strawberry", "strawberry", (-0.35, 4.2), (0.6, 0.5), 5),
     ], [{"chosenPrefKey": "chooseSauce", "defaultPrefValue": "Ketchup",
          "chosenRenderer": "@./Target/Syrup#SpriteRenderer", "info": sauce_info}]
 
@@ -471,21 +471,23 @@ def cafe():
 def cafe_fly():
     key = "cafe_fly"
     sprites = [
-        sprite("fly_up", [ell((-0.12, 0.18), (0.32, 0.22), "#FFFFFFAA", ol(INK, 0.02), rot=30),
-                          ell((0.12, 0.18), (0.32, 0.22), "#FFFFFFAA", ol(INK, 0.02), rot=-30),
-                          ell((0, 0), (0.46, 0.3), "#3B3A5A", ol(INK, 0.03)), circ((0.22, 0.02), 0.12, "#2A2940"),
-                          circ((0.27, 0.06), 0.04, RED)]),
-        sprite("fly_down", [ell((-0.14, 0.05), (0.36, 0.16), "#FFFFFFAA", ol(INK, 0.02), rot=-10),
-                            ell((0.1, 0.05), (0.36, 0.16), "#FFFFFFAA", ol(INK, 0.02), rot=10),
-                            ell((0, 0), (0.46, 0.3), "#3B3A5A", ol(INK, 0.03)), circ((0.22, 0.02), 0.12, "#2A2940"),
-                            circ((0.27, 0.06), 0.04, RED)]),
+        sprite("fly_up", [ell((-0.22, 0.32), (0.58, 0.4), "#FFFFFFBB", ol(INK, 0.03), rot=30),
+                          ell((0.22, 0.32), (0.58, 0.4), "#FFFFFFBB", ol(INK, 0.03), rot=-30),
+                          ell((0, 0), (0.82, 0.54), "#3B3A5A", ol(INK, 0.04)), circ((0.4, 0.04), 0.22, "#2A2940"),
+                          circ((0.48, 0.1), 0.08, RED), line([(-0.2, -0.25), (-0.3, -0.42)], 0.04, INK),
+                          line([(0.15, -0.25), (0.25, -0.42)], 0.04, INK)]),
+        sprite("fly_down", [ell((-0.25, 0.1), (0.64, 0.28), "#FFFFFFBB", ol(INK, 0.03), rot=-10),
+                            ell((0.18, 0.1), (0.64, 0.28), "#FFFFFFBB", ol(INK, 0.03), rot=10),
+                            ell((0, 0), (0.82, 0.54), "#3B3A5A", ol(INK, 0.04)), circ((0.4, 0.04), 0.22, "#2A2940"),
+                            circ((0.48, 0.1), 0.08, RED), line([(-0.2, -0.25), (-0.3, -0.42)], 0.04, INK),
+                            line([(0.15, -0.25), (0.25, -0.42)], 0.04, INK)]),
     ]
     tpos = (0, -1.3)
     stack, chosen = waffle_stack(sauce_options("waffle_syrup", (0, 0)))
     # The fly's four spots (x 1.5, -1.5, 2.3, -2.3) at half scale lie on the upper waffle's top.
     spots = obj("FlySpots", (0, 3.45), [
-        obj("Fly", (1.5, 0), [grade_point((0, 0), 0.08, 0.16, 0.26)],
-            [sr("fly_up", 8), circle_col(0.35),
+        obj("Fly", (1.5, 0.3), [grade_point((0, 0), 0.12, 0.26, 0.42)],
+            [sr("fly_up", 8), circle_col(0.5),
              {"type": "SpriteFrameAnimation", "sprites": ["sprite:fly_up", "sprite:fly_down"], "interval": 0.05,
               "playOnEnable": True}], layer=HIT_LAYER),
     ], scale=[0.6, 0.6, 1])

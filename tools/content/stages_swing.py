@@ -90,7 +90,7 @@ def roly_poly():
             ell((0, -0.05), (2.2, 0.3), "#00000033"),
             circ((0, 0.9), 1.0, RED, ol(INK, 0.06)),
             circ((0, 2.0), 0.62, "#F7D6B5", ol(INK, 0.05)),
-            poly([(-0.62, 2.05)] + arc((0, 2.05), 0.62, 180, 0, 12) + [(0.62, 2.05)], RED_D, ol(INK, 0.05)),
+            poly(arc((0, 2.05), 0.62, 180, 0, 12), RED_D, ol(INK, 0.05)),
             circ((-0.2, 1.95), 0.07, INK), circ((0.2, 1.95), 0.07, INK), ell((0, 1.72), (0.22, 0.1), "#E84A4A"),
             circ((-0.36, 1.8), 0.1, "#FF9EB0"), circ((0.36, 1.8), 0.1, "#FF9EB0"),
             ell((0, 0.8), (1.0, 0.9), "#FFFFFF33"), poly(star((0, 0.9), 0.35, 0.15), GOLD),
@@ -163,12 +163,12 @@ def grape():
             [circ(p, 0.4, PURPLE, ol(PURPLE_D, 0.05)) for p in berries],
             [circ((p[0] - 0.12, p[1] + 0.12), 0.08, "#FFFFFF66") for p in berries],
         ]),
-        sprite("grape_face_sad", [line(arc((0, -0.42), 0.2, 20, 160, 8), 0.06, INK)]),
-        sprite("grape_face_happy", [line(arc((0, -0.2), 0.22, 200, 340, 8), 0.07, INK), circ((-0.4, -0.22), 0.09, "#FF9EB0"),
-                                    circ((0.4, -0.22), 0.09, "#FF9EB0")]),
-        sprite("grape_eyes", [ell((-0.2, 0), (0.16, 0.24), WHITE, ol(INK, 0.03)), ell((0.2, 0), (0.16, 0.24), WHITE, ol(INK, 0.03)),
-                              circ((-0.2, -0.03), 0.05, INK), circ((0.2, -0.03), 0.05, INK)]),
-        sprite("grape_tear", [poly([(0, 0.12)] + arc((0, -0.02), 0.07, 0, -180, 6) + [(0, 0.12)], "#8FD3F4")]),
+        sprite("grape_face_sad", [line(arc((0, -0.62), 0.3, 25, 155, 10), 0.09, INK)]),
+        sprite("grape_face_happy", [line(arc((0, -0.28), 0.32, 200, 340, 10), 0.1, INK), circ((-0.62, -0.3), 0.13, "#FF9EB0"),
+                                    circ((0.62, -0.3), 0.13, "#FF9EB0")]),
+        sprite("grape_eyes", [ell((-0.32, 0.1), (0.28, 0.42), WHITE, ol(INK, 0.04)), ell((0.32, 0.1), (0.28, 0.42), WHITE, ol(INK, 0.04)),
+                              circ((-0.32, 0.05), 0.09, INK), circ((0.32, 0.05), 0.09, INK)]),
+        sprite("grape_tear", [poly([(0, 0.2)] + arc((0, -0.03), 0.11, 0, -180, 8), "#8FD3F4")]),
     ]
     tpos = (0, -1.2)
     tpl = root([
@@ -177,7 +177,7 @@ def grape():
             obj("Grape", (0, 0), [
                 obj("Face", (0, 0), [obj("Eyes", (0, 0.0), None, [sr("grape_eyes", 6)])],
                     [sr("grape_face_sad", 6)]),
-                art("Tear", "grape_tear", (-0.42, -0.12), 7),
+                art("Tear", "grape_tear", (-0.5, -0.2), 7),
                 grade_point((0, -0.1), 0.15, 0.32, 0.5),
             ], [sr("grape_body", 4), circle_col(0.95)], layer=HIT_LAYER),
         ], [target_comp("Grape", key, face="@./Target/Grape/Face#SpriteRenderer", happy="sprite:grape_face_happy",
