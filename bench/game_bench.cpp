@@ -165,9 +165,9 @@ BENCHMARK(BM_GameFrameOnSwingingStage)
     ->Unit(benchmark::kMicrosecond);
 
 // The frames of a plate's stack falling into place (burger, waffles): frames
-// 10 to 80 after the stage's reset, before its bodies are put to sleep at
-// 1.5 s. The reset and its first frames (the stage starting) are not timed
-// or counted.
+// 45 to 88 after the stage's reset, before its bodies are put to sleep at
+// 1.5 s. The reset and the stage's start (up to the swaying line) are not
+// timed or counted.
 void BM_GameFrameWhileAStackSettles(benchmark::State& state) {
   GameWorld world(static_cast<int>(state.range(0)));
   engine::SceneObject* controller = world.scene ? engine::Scene::Find("StageController") : nullptr;
@@ -176,7 +176,7 @@ void BM_GameFrameWhileAStackSettles(benchmark::State& state) {
     state.SkipWithError("the game scene did not reach aiming");
     return;
   }
-  constexpr int kFirstTimed = 10, kLastTimed = 80;
+  constexpr int kFirstTimed = 45, kLastTimed = 88;
   int sinceReset = kLastTimed;
   long counted = 0;
   int64_t frames = 0;

@@ -487,7 +487,8 @@ def cafe_fly():
     # The fly's four spots (x 1.5, -1.5, 2.3, -2.3) at half scale lie on the upper waffle's top.
     spots = obj("FlySpots", (0, 3.45), [
         obj("Fly", (1.5, 0.3), [grade_point((0, 0), 0.12, 0.26, 0.42)],
-            [sr("fly_up", 8), circle_col(0.5),
+            # A box: its outline maps without a fresh octagon each frame of the fly's turn.
+            [sr("fly_up", 8), box_col((0.9, 0.7), (0.05, 0.05)),
              {"type": "SpriteFrameAnimation", "sprites": ["sprite:fly_up", "sprite:fly_down"], "interval": 0.05,
               "playOnEnable": True}], layer=HIT_LAYER),
     ], scale=[0.6, 0.6, 1])
