@@ -70,6 +70,20 @@ void LightFlame(engine::SpriteRenderer& glow) {
   engine::tween::Scale(glow.transform(), kBreathScale, kBreathSeconds).SetLoops(-1, engine::LoopType::Yoyo);
 }
 
+// The candle's own flame shown, lit and placed just above where the bullet struck.
+void LightFlameAtAim(engine::SpriteRenderer* glow, engine::Vector3 aim) {
+  if (!glow) return;
+  glow->sceneObject()->SetActive(true);
+  LightFlame(*glow);
+  glow->transform().SetPosition(aim + engine::Vector3{0, FirstCandle::kGlowRise, 0});
+}
+
+void PutOutFlame(engine::SpriteRenderer* glow) {
+  if (!glow) return;
+  KillFlame(*glow);
+  glow->sceneObject()->SetActive(false);
+}
+
 // =============================================================================================
 // FirstCandle
 
@@ -86,19 +100,12 @@ void FirstCandle::onCreate() {
 
 void FirstCandle::OnReset() {
   PositionMemorableTarget::OnReset();
-  if (engine::SpriteRenderer* glow = lightGlowSprite.get()) {
-    KillFlame(*glow);
-    glow->sceneObject()->SetActive(false);
-  }
+  PutOutFlame(lightGlowSprite.get());
 }
 
 void FirstCandle::OnPlayHit() {
   PositionMemorableTarget::OnPlayHit();
-  engine::SpriteRenderer* glow = lightGlowSprite.get();
-  if (!glow) return;
-  glow->sceneObject()->SetActive(true);
-  LightFlame(*glow);
-  glow->transform().SetPosition(AimPoint() + engine::Vector3{0, kGlowRise, 0});
+  LightFlameAtAim(lightGlowSprite.get(), AimPoint());
 }
 
 void FirstCandle::OnStop() {
@@ -139,10 +146,7 @@ void Candle::onCreate() {
 
 void Candle::OnReset() {
   PositionMemorableTarget::OnReset();
-  if (engine::SpriteRenderer* glow = lightGlowSprite.get()) {
-    KillFlame(*glow);
-    glow->sceneObject()->SetActive(false);
-  }
+  PutOutFlame(lightGlowSprite.get());
   RememberOtherCandle();
 }
 
@@ -158,11 +162,7 @@ void Candle::RememberOtherCandle() {
 
 void Candle::OnPlayHit() {
   PositionMemorableTarget::OnPlayHit();
-  engine::SpriteRenderer* glow = lightGlowSprite.get();
-  if (!glow) return;
-  glow->sceneObject()->SetActive(true);
-  LightFlame(*glow);
-  glow->transform().SetPosition(AimPoint() + engine::Vector3{0, FirstCandle::kGlowRise, 0});
+  LightFlameAtAim(lightGlowSprite.get(), AimPoint());
 }
 
 void Candle::OnStop() {

@@ -54,6 +54,10 @@ void LightFlame(engine::SpriteRenderer& glow);
 void PauseFlame(engine::SpriteRenderer& glow);
 // Kills them.
 void KillFlame(engine::SpriteRenderer& glow);
+// A candle's own flame: shown and lit just above the aim; killed and hidden.
+// Both do nothing without a glow.
+void LightFlameAtAim(engine::SpriteRenderer* glow, engine::Vector3 aim);
+void PutOutFlame(engine::SpriteRenderer* glow);
 
 // ---- FirstCandle ----
 

@@ -44,43 +44,7 @@ float AngleZ(const engine::Quaternion& q) {
   return z > 180 ? z - 360 : z;
 }
 
-// One stage around a swinger (or a first static stage and the swinger
-// second); the clock reads from the swinger's reset.
-struct Rig {
-  explicit Rig(testing::TargetMaker make, bool second = false) : scene(Options(std::move(make), second)) {
-    stage = second ? 2 : 1;
-  }
-  static TargetSceneOptions Options(testing::TargetMaker make, bool second) {
-    TargetSceneOptions o;
-    o.stages = second ? std::vector<StageSetup>{StageSetup{}, StageSetup{std::move(make)}}
-                      : std::vector<StageSetup>{StageSetup{std::move(make)}};
-    return o;
-  }
-  void Build() {
-    scene.Build();
-    scene.WaitUntil([this] { return Target()->isActiveAndEnabled(); });
-    resetAt = engine::Time::time();
-  }
-  TargetBehaviour* Target() const { return scene.Target(stage); }
-  template <class T>
-  T* As() const {
-    return static_cast<T*>(Target());
-  }
-  float Clock() const { return engine::Time::time() - resetAt; }
-  void RunTo(float t) {
-    while (Clock() < t - 1e-4f) scene.Tick();
-  }
-  // The retry button's way: the stage again from its reset.
-  bool Retry() {
-    scene.stage->PrepareThis();
-    const bool reset = scene.WaitUntil([this] { return Target()->isActiveAndEnabled(); });
-    resetAt = engine::Time::time();
-    return reset;
-  }
-  TargetScene scene;
-  int stage = 1;
-  float resetAt = 0;
-};
+using Rig = testing::TargetRig;
 
 // ---- makers ----
 
@@ -238,7 +202,8 @@ TEST(SwingingTargetsTest, EachSwingerFollowsItsLoopFromTheReset) {
       {"Balloon: from its authored 3 degrees to -3 in 0.5 s and back", MakeBalloon(p),
        [&p](Rig&) {
          auto a = [&p] { return AngleZ(p.a->transform().rotation()); };
-         return std::vector<Check>{{0, a, 3, "start", 0.25f}, {0.5f, a, -3, "swayed", 0.25f}, {1.0f, a, 3, "back", 0.25f}};
+         return std::vector<Check>{
+             {0, a, 3, "start", 0.25f}, {0.5f, a, -3, "swayed", 0.25f}, {1.0f, a, 3, "back", 0.25f}};
        }},
       {"Bubble: weave 1 s, rise 4 s: turns sideways every second, back at its start height every 4 s",
        MakeBubble({Spec({-1, -2, 0}, {1, 2}, 1, 4)}),
@@ -247,8 +212,12 @@ TEST(SwingingTargetsTest, EachSwingerFollowsItsLoopFromTheReset) {
          const engine::Transform* group = r.Target()->transform().parent();
          auto x = [&t, group] { return group->InverseTransformPoint(t.position()).x; };
          auto y = [&t, group] { return group->InverseTransformPoint(t.position()).y; };
-         return std::vector<Check>{{0, x, -1, "start"},     {1, x, 1, "turns"},   {2, x, -1, "turns back"},
-                                   {2, y, 0, "halfway up"}, {3.9f, y, 1.9f, "near the top", 0.15f}, {4.2f, y, -1.8f, "again"}};
+         return std::vector<Check>{{0, x, -1, "start"},
+                                   {1, x, 1, "turns"},
+                                   {2, x, -1, "turns back"},
+                                   {2, y, 0, "halfway up"},
+                                   {3.9f, y, 1.9f, "near the top", 0.15f},
+                                   {4.2f, y, -1.8f, "again"}};
        }},
       {"RotationPizza: its tweener turns it -90 degrees in 1.5 s", MakePizza(),
        [](Rig& r) {

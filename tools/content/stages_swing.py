@@ -194,7 +194,7 @@ def balloon_sway():
     key = "balloon_sway"
     string = [(0.06 * math.sin(i * 0.9), 0.35 * i) for i in range(9)]
     sprites = [
-        backdrop("bg_fair", [
+        backdrop("bg_fairground", [
             sky(["#6EC3EE", "#82CDF1", "#98D7F4", "#AEE1F6"], bottom=-1.0),
             cloud((-3.8, 5.0), 0.8), cloud((3.2, 3.6), 0.6),
             bunting(5.6, -7.5, 7.5, [RED, GOLD, BLUE, GREEN, PINK]),
@@ -212,7 +212,7 @@ def balloon_sway():
     ]
     tpos = (0.4, -1.6)
     tpl = root([
-        bg_obj("bg_fair"),
+        bg_obj("bg_fairground"),
         art("Post", "fair_post", (tpos[0], tpos[1] - 0.9), 2),
         obj("Target", tpos, [
             obj("Sprite", (0, 0.2), [grade_point((0, 4.1), 0.2, 0.45, 0.75)],
@@ -229,7 +229,7 @@ def balloon_sway():
 def bubbles():
     key = "bubbles"
     sprites = [
-        backdrop("bg_bathroom", [
+        backdrop("bg_bath_tiles", [
             rect((0, 4), (BG_W, 18), "#CDEFFB"),
             [rect((x, y), (0.95, 0.95), "#BDE6F6", ol("#A9DBF0", 0.03)) for x in range(-7, 8) for y in range(-1, 13)],
             rrect((0, -2.8), (9.0, 2.4), 0.8, WHITE, ol(INK, 0.07)),
@@ -260,7 +260,7 @@ def bubbles():
     variations = [{"trans": "@./Target/%s" % name, "initPos": list(start), "moveTo": list(to),
                    "weaveDuration": weave, "moveDuration": rise} for name, start, to, weave, rise, _g in specs]
     tpl = root([
-        bg_obj("bg_bathroom"),
+        bg_obj("bg_bath_tiles"),
         art("Duck", "duck", (2.6, -1.5), 3),
         obj("Target", (0, 0), objs_, [target_comp("Bubble", key, bubbleVariations=variations)]),
     ])
@@ -283,7 +283,7 @@ def soap():
     ]
     tpos = (0, -0.6)
     tpl = root([
-        bg_obj("bg_bathroom"),
+        bg_obj("bg_bath_tiles"),
         art("Dish", "soap_dish", (0, tpos[1] - 0.6), 2),
         art("Duck", "duck", (-2.8, -1.5), 3),
         # The soap's art on its own object: every sprite below it is a bubble.
