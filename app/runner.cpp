@@ -14,9 +14,9 @@
 #include "app/remote_settings_setup.h"
 #include "app/splash_start.h"
 #include "app/stage_report.h"
+#include "app/validate_stage_orders.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/scene_loader.h"
-#include "engine/assets/validate.h"
 #include "engine/bindings/install_systems.h"
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
@@ -177,7 +177,7 @@ std::string DefaultDataDir() {
 int Run(const Options& options) {
   engine::ComponentRegistry registry;
   RegisterEverything(registry);
-  if (options.validate) return engine::RunValidate(options.validateDir, registry, std::cout);
+  if (options.validate) return RunValidateWithStageOrders(options.validateDir, registry, std::cout);
 
   const RunPlan plan = PlanRun(options);
   StartLog(plan);

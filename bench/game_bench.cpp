@@ -174,6 +174,50 @@ constexpr std::string_view kMovingTargets[] = {"Thief1", "ToyCar",      "PaperSh
 void BM_GameFrameOnMovingStage(benchmark::State& state) { RunOnStageOf(state, kMovingTargets); }
 BENCHMARK(BM_GameFrameOnMovingStage)->DenseRange(0, 17)->Unit(benchmark::kMicrosecond);
 
+// The same frame on a swinging stage (pendulum, roly-poly, sad grape, paper
+// plane, balloon, golden bubble, turning pizza) after 10 s of its loops, and
+// on a memory stage (candles lit from memory, the tree, the fly's waffles).
+constexpr std::string_view kSwingingTargets[] = {"Pendulum", "RolyPolyToy",   "Grape",  "PaperPlane", "Balloon",
+                                                 "Bubble",   "RotationPizza", "Candle", "MerryXmas",  "CafeFly"};
+void BM_GameFrameOnSwingingStage(benchmark::State& state) { RunOnStageOf(state, kSwingingTargets); }
+BENCHMARK(BM_GameFrameOnSwingingStage)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+
+// The frames of a plate's stack falling into place (burger, waffles): frames
+// 45 to 88 after the stage's reset, before its bodies are put to sleep at
+// 1.5 s. The reset and the stage's start (up to the swaying line) are not
+// timed or counted.
+constexpr std::string_view kStackedPlates[] = {"Burger", "Cafe"};
+void BM_GameFrameWhileAStackSettles(benchmark::State& state) {
+  const std::string_view type = kStackedPlates[static_cast<size_t>(state.range(0)) % 2];
+  state.SetLabel(std::string(type));
+  GameWorld world(StageOf(type));
+  engine::SceneObject* controller = world.scene ? engine::Scene::Find("StageController") : nullptr;
+  auto* stage = controller ? controller->GetComponent<quorl::StageController>() : nullptr;
+  if (!stage || !world.StartAiming()) {
+    state.SkipWithError("the game scene did not reach aiming");
+    return;
+  }
+  constexpr int kFirstTimed = 45, kLastTimed = 88;
+  int sinceReset = kLastTimed;
+  long counted = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    if (sinceReset >= kLastTimed) {
+      state.PauseTiming();
+      stage->PrepareThis();
+      for (sinceReset = 0; sinceReset < kFirstTimed; ++sinceReset) world.engine->Tick(1.0f / 60);
+      state.ResumeTiming();
+    }
+    const long before = engine::testing::Allocations();
+    world.engine->Tick(1.0f / 60);
+    counted += engine::testing::Allocations() - before;
+    ++sinceReset;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(counted) / static_cast<double>(frames));
+}
+BENCHMARK(BM_GameFrameWhileAStackSettles)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+
 // Each frame a hit: the scene hole and a dust puff from their pools, the shot
 // drawn on the target paper, then everything handed back (a stage start).
 // The puffs return themselves after their particles' lifetime, so the dust

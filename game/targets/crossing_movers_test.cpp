@@ -39,41 +39,16 @@ engine::SceneObject* Part(engine::SceneObject& parent, const std::string& name, 
 
 // One stage around a mover, or a first static stage and the mover second;
 // the clock reads from the mover's reset.
-struct Rig {
-  // `board`: the second stage arrives by the stage-number board.
+struct Rig : testing::TargetRig {
   explicit Rig(testing::TargetMaker make, bool second = false, bool board = false)
-      : scene(Options(std::move(make), second, board)) {
+      : TargetRig(std::move(make), second, board) {
     for (auto& r : scene.records) r->target.position = kMoverPos;
-    moverStage = second ? 2 : 1;
   }
-  static TargetSceneOptions Options(testing::TargetMaker make, bool second, bool board) {
-    TargetSceneOptions o;
-    if (board) o.extra = [](TargetScene& s) { s.transition->showOn = {2}; };
-    o.stages = second ? std::vector<StageSetup>{StageSetup{}, StageSetup{std::move(make)}}
-                      : std::vector<StageSetup>{StageSetup{std::move(make)}};
-    return o;
-  }
-  void Build() {
-    scene.Build();
-    scene.WaitUntil([this] { return Mover()->isActiveAndEnabled(); });
-    resetAt = engine::Time::time();
-  }
-  TargetBehaviour* Mover() const { return scene.Target(moverStage); }
+  TargetBehaviour* Mover() const { return TargetRig::Target(); }
   template <class T>
   T* Target() const {
-    return static_cast<T*>(Mover());
+    return As<T>();
   }
-  float Clock() const { return engine::Time::time() - resetAt; }
-  void RunTo(float t) {
-    while (Clock() < t - 1e-4f) scene.Tick();
-  }
-  // A part's position relative to the mover's stage group.
-  engine::Vector3 InGroup(const engine::SceneObject& part) const {
-    return Mover()->transform().parent()->InverseTransformPoint(part.transform().position());
-  }
-  TargetScene scene;
-  int moverStage = 1;
-  float resetAt = 0;
 };
 
 // ---- makers ----

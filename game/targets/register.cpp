@@ -4,6 +4,8 @@
 #include "game/targets/crossing_movers.h"
 #include "game/targets/in_game_scaler.h"
 #include "game/targets/path_movers.h"
+#include "game/targets/memory_targets.h"
+#include "game/targets/swinging_targets.h"
 #include "game/targets/target_behaviour.h"
 #include "game/targets/timed_exposure_targets.h"
 
@@ -52,6 +54,24 @@ void RegisterTargetComponents(engine::ComponentRegistry& registry) {
   registry.Register<LastLeaf>("LastLeaf");
   registry.Register<Summer>("Summer");
   registry.Register<SummerWave>("SummerWave");
+  registry.Register<FirstCandle>("FirstCandle");
+  registry.Register<Candle>("Candle");
+  registry.Register<XMasStar>("XMasStar");
+  registry.Register<FirePlace>("FirePlace");
+  registry.Register<MerryXmas>("MerryXmas");
+  registry.Register<HotdogSauce>("HotdogSauce");
+  registry.Register<Hotdog>("Hotdog");
+  registry.Register<Burger>("Burger");
+  registry.Register<Cafe>("Cafe");
+  registry.Register<CafeFly>("CafeFly");
+  registry.Register<Pendulum>("Pendulum");
+  registry.Register<RolyPolyToy>("RolyPolyToy");
+  registry.Register<PaperPlane>("PaperPlane");
+  registry.Register<Grape>("Grape");
+  registry.Register<Balloon>("Balloon");
+  registry.Register<Bubble>("Bubble");
+  registry.Register<Soap>("Soap");
+  registry.Register<RotationPizza>("RotationPizza");
 }
 
 }  // namespace quorl

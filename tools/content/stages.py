@@ -669,7 +669,7 @@ def pizza():
             grade_point((0, 0), 0.25, 0.6, 0.95),
         ], [target_comp("AimPositionTarget", key, fix=[0, -0.4, 0]), circle_col(1.25)], layer=HIT_LAYER),
     ])
-    rec = record(key, "pizza", 75, tpos, (0, 0.9), 2.4, (0, 0.9), 2.3, "pizza", alias="ROT_PIZZA")
+    rec = record(key, "pizza", 75, tpos, (0, 0.9), 2.4, (0, 0.9), 2.3, "pizza")
     return key, rec, sprites, tpl
 
 
@@ -1155,21 +1155,29 @@ def bell():
 import stages_timed  # noqa: E402  (it reads the helpers above)
 import stages_movers  # noqa: E402
 import stages_paths  # noqa: E402
+import stages_memory  # noqa: E402
+import stages_swing  # noqa: E402
 
 PLAY_ORDER = [
     "paper_target", "bean_can", "balloons", "alarm_clock", "apple",
+    "candle_first", "pendulum", "hotdog_sauce",
     "range_panels", "last_leaf", "thief_wall", "cat_cutout", "boomerang", "traffic_light", "toy_car", "ant_butter",
     "spider", "whack_mole", "paper_ship", "party_balloon",
+    "roly_poly", "candles", "xmas_star", "grape",
     "archery", "phone", "flying_fish", "tire_road", "pizza", "ghost_windows", "summer_sea", "ladybugs", "cat_returns",
     "phone_toss", "faucet", "thief_zigzag",
+    "hotdog", "paper_plane", "fireplace", "balloon_sway", "burger",
     "rating", "garden_spider", "cellar_spider", "toilet_paper", "ghost_drift", "snowman", "lookalikes", "clay_pigeon",
     "trophy", "circus_rings", "spring_stairs", "red_bean_cans",
+    "bubbles", "merry_xmas", "cafe", "soap",
     "wanted", "spray_can", "bell",
+    "rotation_pizza", "cafe_fly",
 ]
 
 
 def _ordered():
-    by_name = {fn.__name__: fn for fn in STAGES + stages_timed.TIMED + stages_movers.MOVERS + stages_paths.PATHS}
+    by_name = {fn.__name__: fn for fn in STAGES + stages_timed.TIMED + stages_movers.MOVERS + stages_paths.PATHS +
+               stages_memory.MEMORY + stages_swing.SWING}
     assert sorted(by_name) == sorted(PLAY_ORDER), "PLAY_ORDER must name every stage once"
     return [by_name[name] for name in PLAY_ORDER]
 

@@ -132,6 +132,25 @@ TARGET_KO = {
     "ant": "개미",
     "last leaf": "마지막 잎새",
     "floating leaf": "떠다니는 나뭇잎",
+    # The memory and swinging stages.
+    "burger": "햄버거",
+    "candle": "양초",
+    "candles": "촛대",
+    "christmas star": "크리스마스 별",
+    "christmas tree": "크리스마스 트리",
+    "fireplace bell": "벽난로 종",
+    "fly": "파리",
+    "golden bubble": "황금 비눗방울",
+    "hot dog": "핫도그",
+    "ketchup or mustard": "케첩 아니면 머스터드",
+    "paper plane": "종이비행기",
+    "party balloon": "파티 풍선",
+    "pendulum": "진자",
+    "roly-poly": "오뚝이",
+    "sad grape": "슬픈 포도",
+    "soap": "비누",
+    "turning pizza": "빙글빙글 피자",
+    "waffles": "와플",
 }
 
 
