@@ -1154,6 +1154,7 @@ def bell():
 # the others. Stage ids follow this order.
 import stages_timed  # noqa: E402  (it reads the helpers above)
 import stages_movers  # noqa: E402
+import stages_reaction  # noqa: E402  (its stages register through `stage`)
 
 PLAY_ORDER = [
     "paper_target", "bean_can", "balloons", "alarm_clock", "apple",
@@ -1162,6 +1163,7 @@ PLAY_ORDER = [
     "rating", "cellar_spider", "toilet_paper", "snowman", "lookalikes", "trophy", "circus_rings", "red_bean_cans",
     "wanted", "spray_can", "bell",
 ]
+PLAY_ORDER = stages_reaction.mixed_in(PLAY_ORDER)
 
 
 def _ordered():
