@@ -20,6 +20,8 @@
 #include "engine/testing/alloc_counter.h"
 #include "engine/ui/button.h"
 #include "game/core/game.h"
+#include "game/core/stage.h"
+#include "game/core/stage_saver.h"
 #include "game/menus/pause_slider.h"
 #include "game/shooting/bullet_hole_maker.h"
 #include "lib/tween/tweeners.h"
@@ -142,6 +144,37 @@ BENCHMARK(BM_GameFrameOnMovingStage)
     ->Arg(22)
     ->Arg(25)
     ->Unit(benchmark::kMicrosecond);
+
+// The id of the stage whose target carries `targetName` (0 when none): the
+// reaction stages are named, since ids move as stages are mixed into the order.
+int StageIdOf(const char* targetName) {
+  GameWorld world;
+  engine::SceneObject* o = engine::Scene::FindIncludingInactive("StageController");
+  auto* saver = o ? o->GetComponent<quorl::StageSaver>() : nullptr;
+  if (!saver || !saver->stageDesign) return 0;
+  for (const quorl::Stage* stage : saver->stageDesign->stages)
+    if (stage && stage->target.name == targetName) return stage->id;
+  return 0;
+}
+
+// The same frame on a reaction stage after 10 s of its idle animation: the
+// alarm clock rocking and blinking, the camera's light blinking, fourteen
+// stars twinkling, the phone risen, the monster and the fortune cookie still.
+void BM_GameFrameOnReactionStage(benchmark::State& state, const char* targetName) {
+  const int id = StageIdOf(targetName);
+  if (id <= 0) {
+    state.SkipWithError("no stage of that target");
+    return;
+  }
+  GameWorld world(id);
+  RunAimingFrames(state, world, 600);
+}
+BENCHMARK_CAPTURE(BM_GameFrameOnReactionStage, ringing_clock, "ringing clock")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameFrameOnReactionStage, security_camera, "security camera")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameFrameOnReactionStage, missing_star, "missing star")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameFrameOnReactionStage, cinema_phone, "cinema phone")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameFrameOnReactionStage, belly_monster, "belly monster")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameFrameOnReactionStage, fortune_cookie, "fortune cookie")->Unit(benchmark::kMicrosecond);
 
 // Each frame a hit: the scene hole and a dust puff from their pools, the shot
 // drawn on the target paper, then everything handed back (a stage start).

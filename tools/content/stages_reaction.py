@@ -55,6 +55,9 @@ KO_FONT = words.KOREAN_FONT[len("font:"):]
 def sign_sprites(key, w, h, board, ink, fs, shape="rrect", rot=0):
     """The sign `key` of words.REACTION_SIGNS on a board, once per language."""
     en, ko = words.REACTION_SIGNS[key]
+    # Wide enough for the longer language: Latin capitals about 0.68 em, Hangul about 1 em.
+    w = max(w, 0.68 * fs * max(len(l) for l in en.split("\n")) + 0.5,
+            1.0 * fs * max(len(l) for l in ko.split("\n")) + 0.5)
     out = []
     for lang, t, font in (("en", en, "DejaVuSans-Bold"), ("ko", ko, KO_FONT)):
         base = [rrect((0.05, -0.06), (w, h), 0.12, "#00000030", rot=rot),
@@ -371,7 +374,7 @@ def modern_art():
         art("Stand", "spray_stand", (-3.0, -2.0), -10),
         obj("Target", tpos, [
             art("Paint", "paint_stroke", (0.45, 0.5), 3, scale=[0, 1, 1]),
-            grade_point((0, 0.0), 0.16, 0.3, 0.46),
+            grade_point((0, 0.0), 0.2, 0.34, 0.5),
         ], [target_comp("PaintSpray", key), sr("spray_green", 4), box_col((0.6, 1.3))], layer=HIT_LAYER),
     ])
     rec = record(key, "spray can", 65, tpos, (0, tpos[1]), 2.0, (tpos[0], 0), 2.0, "spray_green", delay=1.2)
@@ -556,8 +559,8 @@ def desktop_icons():
         office("bg_office_b"),
         sprite("monitor_b", monitor_shapes(7.0, 4.6)),
         [sprite("icon_%d" % i, icon_shapes(c, g)) for i, (c, g) in enumerate(glyphs)],
-        sprite("tidy_button", [rrect((0, 0), (1.5, 0.34), 0.1, WHITE, ol(INK, 0.03))]),
-        sign_sprites("icons", 1.4, 0.34, "#FFFFFF00", INK, 0.2),
+        sprite("tidy_button", [rrect((0, 0), (2.2, 0.5), 0.12, WHITE, ol(INK, 0.04))]),
+        sign_sprites("icons", 2.0, 0.4, "#FFFFFF00", BLUE_D, 0.26),
     ]
     icons = obj("Icons", (0, 0), [art("Icon%d" % i, "icon_%d" % i, messy[i], 2) for i in range(len(glyphs))])
     tpos = (2.4, -0.8)
@@ -567,10 +570,10 @@ def desktop_icons():
         icons,
         obj("Target", tpos, [
             sign_obj("icons", (0, 0), order=4, name="TidyLabel"),
-            grade_point((0, 0), 0.14, 0.24, 0.36),
+            grade_point((0, 0), 0.16, 0.28, 0.42),
         ], [target_comp("ArrangeableIcon", key, icons=[
             {"iconTrans": "@./Icons/Icon%d" % i, "messyLocalPos": pt(messy[i]), "organizedLocalPos": pt(tidy[i])}
-            for i in range(len(glyphs))]), sr("tidy_button", 3), box_col((1.5, 0.34))], layer=HIT_LAYER),
+            for i in range(len(glyphs))]), sr("tidy_button", 3), box_col((2.2, 0.5))], layer=HIT_LAYER),
     ])
     rec = record(key, "desktop icons", 40, tpos, (0, tpos[1]), 1.6, (tpos[0], 0), 2.6, "icon_0", delay=1.2)
     return key, rec, sprites, tpl
@@ -630,11 +633,11 @@ def shivering_cat():
         sprite("heart_eye", [poly(heart_points((0, 0), 0.18), RED, ol(INK, 0.03))]),
         sign_sprites("cat", 2.4, 0.5, "#C98B52", INK, 0.24),
     ]
-    tpos = (0, -0.6)
+    tpos = (0, -0.1)
     tpl = root([
         bg_obj("bg_rainy_street"),
-        art("CatBox", "cardboard_box", (0, -1.4), 1),
-        sign_obj("cat", (0, -1.6), order=2),
+        art("CatBox", "cardboard_box", (0, -1.4), 6),
+        sign_obj("cat", (0, -1.7), order=7),
         obj("Target", tpos, [
             art("Face", "cat_cold", (0, 0), 3),
             art("Shivering", "shiver_marks", (0, -0.3), 4, comps=[
@@ -654,17 +657,21 @@ def shivering_cat():
 def earphones():
     key = "earphones"
     rnd = random.Random(7)
-    knot = [(rnd.uniform(-0.8, 0.8), rnd.uniform(-0.7, 0.7)) for _ in range(14)]
+    # From the left bud through the knot to the right bud, then down to the plug.
+    knot = ([(-1.0, 0.9)] + [(rnd.uniform(-0.8, 0.8), rnd.uniform(-0.7, 0.7)) for _ in range(14)] +
+            [(1.0, 0.85), (0.4, -0.2), (0.2, -0.9)])
     sprites = [
         wall("bg_desk_day", "#F3D9B1", "#EFCF9F", -3.0, ["#C98B52", "#BF8249"], [
             rect((0, -1.2), (BG_W, 3.6), "#E0A96D", ol(INK, 0.05)),
         ]),
-        sprite("earphones_tangled", [line(knot, 0.07, WHITE), line(knot[::-1], 0.03, "#D8D8E0"),
+        sprite("earphones_tangled", [line(knot, 0.13, INK), line(knot, 0.08, WHITE),
                                      circ((-1.0, 0.9), 0.22, WHITE, ol(INK, 0.04)),
                                      circ((1.0, 0.85), 0.22, WHITE, ol(INK, 0.04)),
                                      rect((0.2, -1.1), (0.2, 0.4), GREY_D, ol(INK, 0.03))], size=(2.6, 2.6)),
-        sprite("earphones_neat", [line([(-1.0, 0.9), (-0.3, -0.3), (0, -0.9)], 0.07, WHITE),
-                                  line([(1.0, 0.85), (0.3, -0.3), (0, -0.9)], 0.07, WHITE),
+        sprite("earphones_neat", [line([(-1.0, 0.9), (-0.3, -0.3), (0, -0.9)], 0.13, INK),
+                                  line([(1.0, 0.85), (0.3, -0.3), (0, -0.9)], 0.13, INK),
+                                  line([(-1.0, 0.9), (-0.3, -0.3), (0, -0.9)], 0.08, WHITE),
+                                  line([(1.0, 0.85), (0.3, -0.3), (0, -0.9)], 0.08, WHITE),
                                   circ((-1.0, 0.9), 0.22, WHITE, ol(INK, 0.04)),
                                   circ((1.0, 0.85), 0.22, WHITE, ol(INK, 0.04)),
                                   rect((0, -1.1), (0.2, 0.4), GREY_D, ol(INK, 0.03))], size=(2.6, 2.6)),
@@ -691,11 +698,14 @@ def earphones():
 # ---------------------------------------------------------------------------------------------
 # The film has begun and someone's phone lights up the dark cinema. Switch it off.
 def cinema_phone_shapes(lit):
-    shapes = [rrect((0, 0), (1.1, 2.1), 0.18, "#2B2E3A", ol(INK, 0.06)),
-              rrect((0, 0.05), (0.92, 1.8), 0.08, "#F5FBFF" if lit else "#151820")]
+    shapes = [rrect((0, 0.4), (1.2, 2.3), 0.18, "#2B2E3A", ol(INK, 0.06)),
+              rrect((0, 0.45), (1.0, 2.0), 0.08, "#F5FBFF" if lit else "#151820"),
+              # the hand holding it up
+              rrect((0, -1.0), (1.0, 0.9), 0.3, "#F2C29B", ol(INK, 0.05)),
+              [rrect((-0.62, -0.25 + 0.3 * i), (0.3, 0.22), 0.1, "#F2C29B", ol(INK, 0.04)) for i in range(3)]]
     if lit:
-        shapes += [rrect((-0.1, 0.5), (0.6, 0.26), 0.08, "#9ED8F5"), rrect((0.1, 0.1), (0.6, 0.26), 0.08, "#D9F2C6"),
-                   rrect((-0.1, -0.3), (0.6, 0.26), 0.08, "#9ED8F5")]
+        shapes += [rrect((-0.1, 1.0), (0.66, 0.28), 0.08, "#9ED8F5"), rrect((0.1, 0.6), (0.66, 0.28), 0.08, "#D9F2C6"),
+                   rrect((-0.1, 0.2), (0.66, 0.28), 0.08, "#9ED8F5"), text("LOL", (0.1, 0.6), 0.14, INK)]
     return shapes
 
 
@@ -712,8 +722,8 @@ def cinema_phone():
                                                                                                   0, 1.8, 3.6, 5.4)],
                                 rect((0, -1.2), (BG_W, 1.4), "#5E1F28")]),
         sprite("heads_row", [circ((x, 0), 0.55, "#241C2E") for x in (-4.5, -2.7, 2.7, 4.5)]),
-        sprite("cinema_phone_on", cinema_phone_shapes(True), size=(1.2, 2.2), pivot=(0.5, 0.0)),
-        sprite("cinema_phone_off", cinema_phone_shapes(False), size=(1.2, 2.2), pivot=(0.5, 0.0)),
+        sprite("cinema_phone_on", cinema_phone_shapes(True), size=(1.3, 3.2), pivot=(0.5, 0.0)),
+        sprite("cinema_phone_off", cinema_phone_shapes(False), size=(1.3, 3.2), pivot=(0.5, 0.0)),
         sprite("phone_glare", [circ((0, 0), 2.6, "#F5FBFF14"), circ((0, 0), 1.8, "#F5FBFF22"),
                                circ((0, 0), 1.1, "#F5FBFF30")]),
         sign_sprites("cinema", 4.0, 0.8, "#00000000", WHITE, 0.4),
@@ -724,29 +734,29 @@ def cinema_phone():
         bg_obj("bg_cinema"),
         sign_obj("cinema", (0, 4.2), order=-80),
         art("Heads", "heads_row", (0, -0.9), -20),
-        art("ScreenSprite", "phone_glare", (x, y_up + 1.1), -5, comps=[
+        art("ScreenSprite", "phone_glare", (x, y_up + 2.0), -5, comps=[
             tween("Fade", None, 0.6, loops=1, relative=False, delay=0.4, endAlpha=1, ease="OutQuad")]),
-        obj("Target", (x, y_up), [grade_point((0, 1.1), 0.2, 0.4, 0.6)], [
-            sr("cinema_phone_on", 2),
-            box_col((1.1, 2.1), (0, 1.05)),
+        obj("Target", (x, y_up), [grade_point((0, 2.05), 0.2, 0.4, 0.6)], [
+            sr("cinema_phone_on", 5),
+            box_col((1.2, 2.3), (0, 2.0)),
             target_comp("StaticPhone", key, on="sprite:cinema_phone_on", off="sprite:cinema_phone_off"),
         ], layer=HIT_LAYER),
-        art("Seats", "cinema_seats", (0, -3.6), 4),
+        art("Seats", "cinema_seats", (0, -4.3), 4),
     ])
-    aim_y = y_up + 1.1
+    aim_y = y_up + 2.05
     rec = record(key, "cinema phone", 35, (x, y_up), (0, aim_y), 1.6, (x, 0), 2.2, "cinema_phone_on", delay=1.2)
     return key, rec, sprites, tpl
 
 
 # ---------------------------------------------------------------------------------------------
 # After dinner: break the fortune cookie and read the slip.
-SLIP = (4.8, 0.7)
+SLIP = (6.2, 0.95)
 
 
 def slip_sprites():
     out = []
     for i, (en, ko) in enumerate(words.FORTUNES):
-        for lang, t, font, fs in (("eng", en, "DejaVuSans-Bold", 0.22), ("kor", ko, KO_FONT, 0.26)):
+        for lang, t, font, fs in (("eng", en, "DejaVuSans-Bold", 0.3), ("kor", ko, KO_FONT, 0.36)):
             out.append(sprite("fortune_%s_%d" % (lang, i), [
                 rect((0.04, -0.05), SLIP, "#00000030"), rect((0, 0), SLIP, "#FFFDF5", ol("#D8CCB0", 0.03)),
                 text(t, (0, 0), fs, RED_D, font)], size=(SLIP[0] + 0.2, SLIP[1] + 0.2)))
@@ -819,10 +829,10 @@ def starry_night():
     tpl = root([
         bg_obj("bg_night_hill"),
         art("Stargazer", "stargazer", (-2.8, -1.8), 2),
-        sign_obj("stars", (2.4, -3.2), order=3),
+        sign_obj("stars", (2.6, -1.2), order=3),
         obj("Target", (0, 0), stars + smalls + [
             obj("Sky", (0, 0), [
-                obj("EmptyStar", empty, [grade_point((0, 0), 0.14, 0.26, 0.4)],
+                obj("EmptyStar", empty, [grade_point((0, 0), 0.18, 0.3, 0.42)],
                     [sr("star_gap", -30), circle_col(0.4)], layer=HIT_LAYER),
             ]),
         ], [target_comp("StarryNight", key,
@@ -866,7 +876,7 @@ def eye_chart():
         obj("Target", tpos, [
             art("Chart", "eye_chart", (0, 0), 2),
             obj("Row%d" % v_row, (0, v_pos[1]), [
-                obj("V", (v_pos[0], 0), [grade_point((0, 0), 0.08, 0.16, 0.24)],
+                obj("V", (v_pos[0], 0), [grade_point((0, 0), 0.12, 0.2, 0.3)],
                     [sr("letter_v", 3), box_col((0.42, 0.42))], layer=HIT_LAYER),
             ]),
         ], [target_comp("WV", key)]),
