@@ -249,56 +249,36 @@ void BrokenWindow::OnPlayHit() { Play("clank"); }
 // =============================================================================================
 // PaintSpray, Toothpaste, WhippedCream
 
-void PaintSpray::onCreate() {
+void GrowingPartTarget::onCreate() {
   TargetBehaviour::onCreate();
-  paintTrans = Child(*this, "PaintSpray", "Paint");
+  part = Child(*this, growth.tag, growth.child);
 }
 
-void PaintSpray::OnReset() {
-  TargetBehaviour::OnReset();
-  KillTweens(paintTrans);
-  if (engine::SceneObject* p = paintTrans.get()) Util::SetLocalScaleX(p->transform(), 0);
-}
-
-void PaintSpray::OnPlayHit() {
-  Play("spray");
-  if (engine::SceneObject* p = paintTrans.get()) {
+void GrowingPartTarget::Collapse() {
+  engine::SceneObject* p = part.get();
+  if (!p) return;
+  if (growth.xOnly) {
     Util::SetLocalScaleX(p->transform(), 0);
-    engine::tween::ScaleX(p->transform(), 1, kSpraySeconds);
+  } else {
+    p->transform().SetLocalScale(engine::Vector3::zero());
   }
 }
 
-void Toothpaste::onCreate() {
-  TargetBehaviour::onCreate();
-  contentsTrans = Child(*this, "Toothpaste", "Contents");
-}
-
-void Toothpaste::OnReset() {
+void GrowingPartTarget::OnReset() {
   TargetBehaviour::OnReset();
-  KillTweens(contentsTrans);
-  if (engine::SceneObject* c = contentsTrans.get()) c->transform().SetLocalScale(engine::Vector3::zero());
+  KillTweens(part);
+  Collapse();
 }
 
-void Toothpaste::OnPlayHit() {
-  if (engine::SceneObject* c = contentsTrans.get())
-    engine::tween::Scale(c->transform(), engine::Vector3::one(), kSqueezeSeconds);
-}
-
-void WhippedCream::onCreate() {
-  TargetBehaviour::onCreate();
-  creamTrans = Child(*this, "WhippedCream", "Cream");
-}
-
-void WhippedCream::OnReset() {
-  TargetBehaviour::OnReset();
-  KillTweens(creamTrans);
-  if (engine::SceneObject* c = creamTrans.get()) c->transform().SetLocalScale(engine::Vector3::zero());
-}
-
-void WhippedCream::OnPlayHit() {
-  if (engine::SceneObject* c = creamTrans.get()) {
-    c->transform().SetLocalScale(engine::Vector3::zero());
-    engine::tween::Scale(c->transform(), engine::Vector3::one(), kTopSeconds);
+void GrowingPartTarget::OnPlayHit() {
+  if (growth.sound) Play(growth.sound);
+  engine::SceneObject* p = part.get();
+  if (!p) return;
+  if (growth.fromZero) Collapse();
+  if (growth.xOnly) {
+    engine::tween::ScaleX(p->transform(), 1, growth.seconds);
+  } else {
+    engine::tween::Scale(p->transform(), engine::Vector3::one(), growth.seconds);
   }
 }
 

@@ -182,49 +182,54 @@ class BrokenWindow : public HitPositionTarget {
 
 // ---- PaintSpray, Toothpaste, WhippedCream ----
 
-class PaintSpray : public TargetBehaviour {
+// What the three share: one named child grows out of nothing on the hit,
+// and the reset collapses it again.
+class GrowingPartTarget : public TargetBehaviour {
+ public:
+  void onCreate() override;
+  void OnPlayHit() override;
+
+ protected:
+  struct Growth {
+    const char* tag;    // the class, for log lines
+    const char* child;  // the part's name
+    bool xOnly;         // grows sideways only (the other axes stay)
+    bool fromZero;      // the hit first collapses it (a fresh spray)
+    float seconds;      // how long it grows
+    const char* sound;  // played by the hit, or null
+  };
+  explicit GrowingPartTarget(Growth g) : growth(g) {}
+  void OnReset() override;
+
+ private:
+  void Collapse();
+
+  Growth growth;
+  engine::Ref<engine::SceneObject> part;
+};
+
+// "Paint" sprays out sideways, with "spray".
+class PaintSpray : public GrowingPartTarget {
  public:
   static constexpr float kSpraySeconds = 0.1f;
-
-  void onCreate() override;
-  void OnPlayHit() override;
+  PaintSpray() : GrowingPartTarget({"PaintSpray", "Paint", true, true, kSpraySeconds, "spray"}) {}
   static void Describe(engine::Fields<PaintSpray>& f) { f.Base<TargetBehaviour>(); }
-
- protected:
-  void OnReset() override;
-
- private:
-  engine::Ref<engine::SceneObject> paintTrans;
 };
 
-class Toothpaste : public TargetBehaviour {
+// "Contents" squeeze out of the tube.
+class Toothpaste : public GrowingPartTarget {
  public:
   static constexpr float kSqueezeSeconds = 0.1f;
-
-  void onCreate() override;
-  void OnPlayHit() override;
+  Toothpaste() : GrowingPartTarget({"Toothpaste", "Contents", false, false, kSqueezeSeconds, nullptr}) {}
   static void Describe(engine::Fields<Toothpaste>& f) { f.Base<TargetBehaviour>(); }
-
- protected:
-  void OnReset() override;
-
- private:
-  engine::Ref<engine::SceneObject> contentsTrans;
 };
 
-class WhippedCream : public TargetBehaviour {
+// "Cream" tops the dessert, from nothing each hit.
+class WhippedCream : public GrowingPartTarget {
  public:
   static constexpr float kTopSeconds = 0.1f;
-
-  void onCreate() override;
-  void OnPlayHit() override;
+  WhippedCream() : GrowingPartTarget({"WhippedCream", "Cream", false, true, kTopSeconds, nullptr}) {}
   static void Describe(engine::Fields<WhippedCream>& f) { f.Base<TargetBehaviour>(); }
-
- protected:
-  void OnReset() override;
-
- private:
-  engine::Ref<engine::SceneObject> creamTrans;
 };
 
 // ---- Pinwheel ----
