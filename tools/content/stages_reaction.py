@@ -35,7 +35,8 @@ def flat_sprites(items):
 
 
 def mixed_in(order, first=5):
-    """`order` with the reaction stages spread evenly through it after its first `first` stages."""
+    """`order` with the reaction stages spread evenly through it after its first `first` stages; its last
+    stage stays last."""
     head, rest = list(order[:first]), list(order[first:])
     n = len(REACTIONS)
     # Reaction j goes after the rest's stage at about (j + 1) / (n + 1) of the way.
@@ -131,8 +132,8 @@ def monster_belly():
         sign_sprites("monster", 2.6, 0.8, WOOD_L, INK, 0.3),
     ] + [sprite("ouch_%s" % lang, [
         poly(star((0, 0), 1.4, 0.95, 10), YELLOW, ol(INK, 0.06)),
-        shadow_text(t, (0, 0), 0.55, RED, INK, 0.04, font=f)]) for lang, t, f in (
-            ("en", "OUCH!", "DejaVuSans-Bold"), ("ko", "아야!", KO_FONT))]
+        shadow_text(t, (0, 0), 0.55, RED, INK, 0.04, font=f)])
+        for lang, t, f in zip(("en", "ko"), words.REACTION_SIGNS["ouch"], ("DejaVuSans-Bold", KO_FONT))]
     tpos = (0, -0.6)
     tpl = root([
         bg_obj("bg_monster_woods"),
@@ -322,7 +323,8 @@ def broken_window():
                                 rect((0, -1.62), (4.0, 0.25), WHITE, ol(INK, 0.05))]),
         sprite("football", [circ((0, 0), 0.45, WHITE, ol(INK, 0.05)),
                             poly(star((0, 0), 0.2, 0.2, 5), BLACK),
-                            [circ((0.32 * math.cos(a), 0.32 * math.sin(a)), 0.08, BLACK) for a in (0.6, 2.2, 3.8, 5.4)]]),
+                            [circ((0.32 * math.cos(a), 0.32 * math.sin(a)), 0.08, BLACK)
+                             for a in (0.6, 2.2, 3.8, 5.4)]]),
         sprite("img_crack", [circ((0, 0), 0.12, "#FFFFFFCC"),
                              [line([(0, 0), (0.45 * math.cos(a), 0.45 * math.sin(a)),
                                     (0.8 * math.cos(a + 0.25), 0.8 * math.sin(a + 0.25))], 0.035, "#FFFFFFE6")

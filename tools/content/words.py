@@ -124,6 +124,7 @@ TARGET_KO = {
 # SpriteLocalizer shows the one in force.
 REACTION_SIGNS = {
     "monster": ("DON'T POKE", "찌르지 마시오"),
+    "ouch": ("OUCH!", "아야!"),  # the monster's pop-up
     "clock": ("EXAM TODAY!", "오늘 시험!"),
     "cctv": ("SMILE, YOU'RE ON CAMERA", "웃으세요, 촬영 중"),
     "bulb": ("LIGHTS OUT, PLEASE", "불 좀 꺼 주세요"),
