@@ -218,6 +218,14 @@ void BM_GameFrameWhileAStackSettles(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameWhileAStackSettles)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
+// The same frame on a reaction stage after 10 s of its idle animation: the
+// alarm clock rocking and blinking, the camera's light blinking, fourteen
+// stars twinkling, the phone risen, the monster and the fortune cookie still.
+constexpr std::string_view kReactionTargets[] = {"AlarmClock", "CCTV",    "StarryNight",
+                                                 "StaticPhone", "Monster", "FortuneCookie"};
+void BM_GameFrameOnReactionStage(benchmark::State& state) { RunOnStageOf(state, kReactionTargets); }
+BENCHMARK(BM_GameFrameOnReactionStage)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
 // Each frame a hit: the scene hole and a dust puff from their pools, the shot
 // drawn on the target paper, then everything handed back (a stage start).
 // The puffs return themselves after their particles' lifetime, so the dust

@@ -6,6 +6,7 @@
 #include "game/targets/path_movers.h"
 #include "game/targets/memory_targets.h"
 #include "game/targets/swinging_targets.h"
+#include "game/targets/reaction_targets.h"
 #include "game/targets/target_behaviour.h"
 #include "game/targets/timed_exposure_targets.h"
 
@@ -72,6 +73,23 @@ void RegisterTargetComponents(engine::ComponentRegistry& registry) {
   registry.Register<Bubble>("Bubble");
   registry.Register<Soap>("Soap");
   registry.Register<RotationPizza>("RotationPizza");
+  registry.Register<Monster>("Monster");
+  registry.Register<AlarmClock>("AlarmClock");
+  registry.Register<CCTV>("CCTV");
+  registry.Register<LightBulb>("LightBulb");
+  registry.Register<BrokenWindow>("BrokenWindow");
+  registry.Register<PaintSpray>("PaintSpray");
+  registry.Register<Toothpaste>("Toothpaste");
+  registry.Register<WhippedCream>("WhippedCream");
+  registry.Register<Pinwheel>("Pinwheel");
+  registry.Register<ErasableIcon>("ErasableIcon");
+  registry.Register<ArrangeableIcon>("ArrangeableIcon");
+  registry.Register<Cat>("Cat");
+  registry.Register<TangledEarPhone>("TangledEarPhone");
+  registry.Register<StaticPhone>("StaticPhone");
+  registry.Register<FortuneCookie>("FortuneCookie");
+  registry.Register<StarryNight>("StarryNight");
+  registry.Register<WV>("WV");
 }
 
 }  // namespace quorl

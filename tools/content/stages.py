@@ -1157,6 +1157,7 @@ import stages_movers  # noqa: E402
 import stages_paths  # noqa: E402
 import stages_memory  # noqa: E402
 import stages_swing  # noqa: E402
+import stages_reaction  # noqa: E402  (its stages register through `stage`)
 
 PLAY_ORDER = [
     "paper_target", "bean_can", "balloons", "alarm_clock", "apple",
@@ -1173,6 +1174,7 @@ PLAY_ORDER = [
     "wanted", "spray_can", "bell",
     "rotation_pizza", "cafe_fly",
 ]
+PLAY_ORDER = stages_reaction.mixed_in(PLAY_ORDER)
 
 
 def _ordered():
