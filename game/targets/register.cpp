@@ -3,6 +3,8 @@
 #include "engine/scene/fields.h"
 #include "game/targets/crossing_movers.h"
 #include "game/targets/in_game_scaler.h"
+#include "game/targets/launch_targets.h"
+#include "game/targets/special_targets.h"
 #include "game/targets/target_behaviour.h"
 #include "game/targets/timed_exposure_targets.h"
 
@@ -39,6 +41,17 @@ void RegisterTargetComponents(engine::ComponentRegistry& registry) {
   registry.Register<PaperShip>("PaperShip");
   registry.Register<ToiletPaper>("ToiletPaper");
   registry.Register<Ladybug>("Ladybug");
+  registry.Register<Ball>("Ball");
+  registry.Register<Popcorn>("Popcorn");
+  registry.Register<Cereal>("Cereal");
+  registry.Register<PieceOfPopcorn>("PieceOfPopcorn");
+  registry.Register<ToiletPaperHolder>("ToiletPaperHolder");
+  registry.Register<Boss>("Boss");
+  registry.Register<Rate>("Rate");
+  registry.Register<MessageTarget>("MessageTarget");
+  registry.Register<SkipTarget>("SkipTarget");
+  registry.Register<ComingSoonDev>("ComingSoonDev");
+  registry.Register<YoutubeVs>("YoutubeVs");
 }
 
 }  // namespace quorl
