@@ -68,7 +68,7 @@ class Ball : public TargetBehaviour, public ExposureForecast {
   static constexpr float kKickSpin = -1436.0f;
   // How far below the centre (in the ball's own units) the bot kicks, and how
   // far off that point a shot still lands in the goal.
-  static constexpr float kKickDepth = 0.35f;
+  static constexpr float kKickDepth = 0.25f;
   static constexpr float kKickReach = 0.1f;
 
   // The goal mouth: the minimum corner and the size.
