@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/autoplay.h"
+#include "app/coming_soon_check.h"
 #include "app/publisher_sdk.h"
 #include "app/registry.h"
 #include "app/remote_settings_setup.h"
@@ -172,7 +173,11 @@ std::string DefaultDataDir() {
 int Run(const Options& options) {
   engine::ComponentRegistry registry;
   RegisterEverything(registry);
-  if (options.validate) return engine::RunValidate(options.validateDir, registry, std::cout);
+  if (options.validate) {
+    const int assetsCode = engine::RunValidate(options.validateDir, registry, std::cout);
+    const int comingSoonProblems = CheckComingSoonLast(options.validateDir, registry, std::cout);
+    return assetsCode != 0 || comingSoonProblems != 0 ? 1 : 0;
+  }
 
   const RunPlan plan = PlanRun(options);
   StartLog(plan);

@@ -233,7 +233,7 @@ def skip_button():
     button = (1.5, 0)
     tpl = root([
         bg_obj("bg_tv_wall"),
-        label("Hint", "An ad? Skip it!", (0, 0.7), 40, INK, 6),
+        label("AdHint", "An ad? Skip it!", (0, 0.7), 40, INK, 6),
         obj("Target", tpos, [
             obj("Button", button, [grade_point((-0.2, 0), 0.2, 0.4, 0.62)],
                 [sr("skip_button", 5), box_col((2.6, 0.9))], layer=HIT_LAYER),
