@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/registry.h"
 #include "engine/assets/assets.h"
@@ -20,8 +21,11 @@
 #include "engine/testing/alloc_counter.h"
 #include "engine/ui/button.h"
 #include "game/core/game.h"
+#include "game/core/stage.h"
+#include "game/core/stage_controller.h"
 #include "game/menus/pause_slider.h"
 #include "game/shooting/bullet_hole_maker.h"
+#include "game/targets/launch_targets.h"
 #include "lib/tween/tweeners.h"
 
 namespace {
@@ -33,20 +37,29 @@ struct GameWorld {
 
   // startStage: the stage the saved progress resumes at (0: a new player).
   // language: the system language the app info reports.
-  explicit GameWorld(int startStage = 0, engine::SystemLanguage language = engine::SystemLanguage::English) {
+  // stageKey: the stage record's "$id" ("popcorn"); when given it wins over
+  // startStage, so the benches follow the play order as it changes.
+  explicit GameWorld(int startStage = 0, engine::SystemLanguage language = engine::SystemLanguage::English,
+                     std::string_view stageKey = {}) {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     quorl::app::RegisterEverything(registry);
     engine = std::make_unique<engine::Engine>();
     engine::InstallSystems(*engine, {});
+    engine::SdkServices::Of(*engine).appInfo.systemLanguage = language;
+    engine::Assets& assets = engine::Assets::Install(*engine, QUORL_SOURCE_DIR "/assets", registry);
+    if (!stageKey.empty()) {
+      const auto* record = assets.Record<quorl::Stage>("asset:design/stages#" + std::string(stageKey));
+      startStage = record ? record->id : -1;
+    }
     if (startStage > 0) {
       engine::Prefs::SetBool("didTutorial", true);
       engine::Prefs::SetInt("currentStage", startStage);
       for (int id = 1; id < startStage; ++id) engine::Prefs::SetBool("clearStage" + std::to_string(id), true);
     }
-    engine::SdkServices::Of(*engine).appInfo.systemLanguage = language;
-    engine::Assets::Install(*engine, QUORL_SOURCE_DIR "/assets", registry);
+    if (startStage < 0) return;  // no such stage: scene stays null and the bench reports it
     scene = engine::LoadSceneFile(*engine, registry, "scenes/InGame-Orvo.scene.json");
   }
+  explicit GameWorld(std::string_view stageKey) : GameWorld(0, engine::SystemLanguage::English, stageKey) {}
 
   quorl::Game* game() const {
     engine::SceneObject* o = engine::Scene::Find("Game");
@@ -110,38 +123,61 @@ BENCHMARK(BM_GameFrameWhileAimingInKorean)->Unit(benchmark::kMicrosecond);
 // The same frame on a timed stage whose target runs its clock meanwhile
 // (panels, lamps, mole, phone, ghost, faucet, spider, lookalikes, hoops):
 // 10 s of warm-up first, so every kind of step of the clock has run once.
+constexpr const char* kTimedStages[] = {"range_panels", "traffic_light", "spider", "whack_mole",
+                                        "phone",        "ghost_windows", "faucet", "cellar_spider",
+                                        "lookalikes",   "circus_rings"};
 void BM_GameFrameOnTimedStage(benchmark::State& state) {
-  GameWorld world(static_cast<int>(state.range(0)));
+  GameWorld world(kTimedStages[state.range(0)]);
+  state.SetLabel(kTimedStages[state.range(0)]);
   RunAimingFrames(state, world, 600);
 }
-BENCHMARK(BM_GameFrameOnTimedStage)
-    ->Arg(6)
-    ->Arg(9)
-    ->Arg(11)
-    ->Arg(12)
-    ->Arg(15)
-    ->Arg(18)
-    ->Arg(21)
-    ->Arg(24)
-    ->Arg(27)
-    ->Arg(29)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameOnTimedStage)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
 
 // The same frame on a crossing mover's stage (thief, toy car, paper boat,
 // tyre, ladybugs, zigzag thief, toilet roll) after 10 s of its circuit.
+constexpr const char* kMovingStages[] = {"thief_wall", "toy_car",      "paper_ship",  "tire_road",
+                                         "ladybugs",   "thief_zigzag", "toilet_paper"};
 void BM_GameFrameOnMovingStage(benchmark::State& state) {
-  GameWorld world(static_cast<int>(state.range(0)));
+  GameWorld world(kMovingStages[state.range(0)]);
+  state.SetLabel(kMovingStages[state.range(0)]);
   RunAimingFrames(state, world, 600);
 }
-BENCHMARK(BM_GameFrameOnMovingStage)
-    ->Arg(7)
-    ->Arg(10)
-    ->Arg(13)
-    ->Arg(16)
-    ->Arg(19)
-    ->Arg(22)
-    ->Arg(25)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameOnMovingStage)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+// The same frame on the launch and special stages after 10 s: the ball's
+// perspective, the falling pieces settled, the boss's replies cycling, the
+// developer bobbing.
+constexpr const char* kLaunchAndSpecialStages[] = {
+    "football", "popcorn", "cereal",      "piece_of_popcorn", "toilet_paper_holder", "boss",
+    "rating",   "message", "skip_button", "channels",         "coming_soon"};
+void BM_GameFrameOnLaunchOrSpecialStage(benchmark::State& state) {
+  GameWorld world(kLaunchAndSpecialStages[state.range(0)]);
+  state.SetLabel(kLaunchAndSpecialStages[state.range(0)]);
+  RunAimingFrames(state, world, 600);
+}
+BENCHMARK(BM_GameFrameOnLaunchOrSpecialStage)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
+
+// Frames while the popcorn bursts: 21 corns flying under Box2D, their stop
+// 6 s away. 300 frames a run, all inside the burst.
+void BM_GameFrameDuringThePopcornBurst(benchmark::State& state) {
+  GameWorld world("popcorn");
+  engine::SceneObject* controller = world.scene ? world.scene->FindObjectIncludingInactive("StageController") : nullptr;
+  auto* stage = controller ? controller->GetComponent<quorl::StageController>() : nullptr;
+  if (!stage || !world.StartAiming()) {
+    state.SkipWithError("the game scene did not reach aiming on the popcorn stage");
+    return;
+  }
+  for (int i = 0; i < 60; ++i) world.engine->Tick(1.0f / 60);
+  auto* popcorn = stage->Target() ? dynamic_cast<quorl::Popcorn*>(&stage->Target()->TargetComponent()) : nullptr;
+  if (!popcorn) {
+    state.SkipWithError("the popcorn stage has no Popcorn target");
+    return;
+  }
+  popcorn->OnPlayHit();
+  world.engine->Tick(1.0f / 60);
+  TimeFrames(state, [&world] { world.engine->Tick(1.0f / 60); });
+}
+BENCHMARK(BM_GameFrameDuringThePopcornBurst)->Iterations(300)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 // Each frame a hit: the scene hole and a dust puff from their pools, the shot
 // drawn on the target paper, then everything handed back (a stage start).

@@ -173,7 +173,7 @@ def burst_stage(key, name, icon, bg, wall, holder, piece_shapes, face, rim, labe
 @launch
 def popcorn():
     return burst_stage("popcorn", "popcorn", "popcorn_bowl", "bg_kitchen_popcorn", "#F6E7D0", "Corns", corn,
-                       "#E84A4A", "#FFF3CF", "POP", "Popcorn", 21, 31)
+                       "#E84A4A", "#FFF3CF", "POP", "Popcorn", 14, 31)
 
 
 def cereal_ring(rnd):
@@ -184,7 +184,7 @@ def cereal_ring(rnd):
 @launch
 def cereal():
     return burst_stage("cereal", "cereal", "cereal_bowl", "bg_kitchen_cereal", "#DDEFF6", "Cereals", cereal_ring,
-                       "#4A90E2", "#FFFFFF", None, "Cereal", 21, 32)
+                       "#4A90E2", "#FFFFFF", None, "Cereal", 14, 32)
 
 
 # ---------------------------------------------------------------------------------------------
