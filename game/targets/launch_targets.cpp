@@ -227,65 +227,26 @@ void BurstBodies::Pop(float spreadX, float upY) {
 }
 
 // =============================================================================================
-// Popcorn
+// BowlBurst: Popcorn and Cereal
 
-void Popcorn::onCreate() {
-  if (engine::SceneObject* holder = FindPart(*this, "Popcorn", "Corns")) {
-    corns.Collect(*holder, transform().parent());
-    corns.Stop(true);
+void BowlBurst::onCreate() {
+  if (engine::SceneObject* holder = FindPart(*this, burst.tag, burst.holder)) {
+    pieces.Collect(*holder, transform().parent());
+    pieces.Stop(true);
   }
   TargetBehaviour::onCreate();
 }
 
-void Popcorn::OnReset() {
+void BowlBurst::OnReset() {
   TargetBehaviour::OnReset();
-  ResetCorns();
+  CancelInvoke(burst.stopName);
+  pieces.Stop(true);
+  pieces.ResetPlaces();
 }
 
-void Popcorn::ResetCorns() {
-  CancelInvoke("StopCorns");
-  corns.Stop(true);
-  corns.ResetPlaces();
-}
-
-void Popcorn::StopCorns() { corns.Stop(true); }
-
-void Popcorn::OnPlayHit() { PopCorns(); }
-
-void Popcorn::PopCorns() {
-  corns.Pop(kSpreadX, kUpY);
-  Invoke("StopCorns", kStopDelay, [this] { StopCorns(); });
-}
-
-// =============================================================================================
-// Cereal
-
-void Cereal::onCreate() {
-  if (engine::SceneObject* holder = FindPart(*this, "Cereal", "Cereals")) {
-    cereals.Collect(*holder, transform().parent());
-    cereals.Stop(true);
-  }
-  TargetBehaviour::onCreate();
-}
-
-void Cereal::OnReset() {
-  TargetBehaviour::OnReset();
-  ResetCerealsPos();
-}
-
-void Cereal::ResetCerealsPos() {
-  CancelInvoke("StopCereals");
-  cereals.Stop(true);
-  cereals.ResetPlaces();
-}
-
-void Cereal::StopCereals() { cereals.Stop(true); }
-
-void Cereal::OnPlayHit() { PopCereals(); }
-
-void Cereal::PopCereals() {
-  cereals.Pop(kSpreadX, kUpY);
-  Invoke("StopCereals", kStopDelay, [this] { StopCereals(); });
+void BowlBurst::OnPlayHit() {
+  pieces.Pop(burst.spreadX, burst.upY);
+  Invoke(burst.stopName, burst.stopDelay, [this] { StopPieces(); });
 }
 
 // =============================================================================================

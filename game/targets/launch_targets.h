@@ -153,48 +153,57 @@ class BurstBodies {
   engine::Ref<engine::SceneObject> group;
 };
 
-class Popcorn : public TargetBehaviour {
+// A bowl whose pieces (under the child `holder`) burst out when hit: each
+// flies up with a velocity of (a draw from [-spreadX, spreadX], upY) and
+// freezes again, kinematic, `stopDelay` seconds later. A reset cancels a
+// pending freeze, freezes the pieces and puts them back.
+class BowlBurst : public TargetBehaviour {
+ public:
+  struct Burst {
+    const char* tag;       // the log's tag: the class
+    const char* holder;    // the child the pieces sit under
+    const char* stopName;  // the delayed freeze's name
+    float spreadX;
+    float upY;
+    float stopDelay;
+  };
+
+  void onCreate() override;
+  void OnPlayHit() override;
+  const BurstBodies& Pieces() const { return pieces; }
+
+ protected:
+  explicit BowlBurst(Burst burst) : burst(burst) {}
+  void OnReset() override;
+  void StopPieces() { pieces.Stop(true); }
+
+ private:
+  Burst burst;
+  BurstBodies pieces;
+};
+
+class Popcorn : public BowlBurst {
  public:
   static constexpr float kSpreadX = 4, kUpY = 9;
   static constexpr float kStopDelay = 6;
 
-  void onCreate() override;
-  void OnPlayHit() override;
-  void StopCorns();
-  const BurstBodies& Corns() const { return corns; }
+  Popcorn() : BowlBurst({"Popcorn", "Corns", "StopCorns", kSpreadX, kUpY, kStopDelay}) {}
+  void StopCorns() { StopPieces(); }
+  const BurstBodies& Corns() const { return Pieces(); }
 
   static void Describe(engine::Fields<Popcorn>& f) { f.Base<TargetBehaviour>(); }
-
- protected:
-  void OnReset() override;
-
- private:
-  void ResetCorns();
-  void PopCorns();
-
-  BurstBodies corns;
 };
 
-class Cereal : public TargetBehaviour {
+class Cereal : public BowlBurst {
  public:
   static constexpr float kSpreadX = 7, kUpY = 11;
   static constexpr float kStopDelay = 6;
 
-  void onCreate() override;
-  void OnPlayHit() override;
-  void StopCereals();
-  const BurstBodies& Cereals() const { return cereals; }
+  Cereal() : BowlBurst({"Cereal", "Cereals", "StopCereals", kSpreadX, kUpY, kStopDelay}) {}
+  void StopCereals() { StopPieces(); }
+  const BurstBodies& Cereals() const { return Pieces(); }
 
   static void Describe(engine::Fields<Cereal>& f) { f.Base<TargetBehaviour>(); }
-
- protected:
-  void OnReset() override;
-
- private:
-  void ResetCerealsPos();
-  void PopCereals();
-
-  BurstBodies cereals;
 };
 
 // The pieces fall from the reset on and are stilled (they stay dynamic)

@@ -319,10 +319,7 @@ TEST(BurstTest, TheCornsSitInTheBowlAfterANextAndAfterARetry) {
   o.stages = {StageSetup{}, StageSetup{MakeBurst<Popcorn>("Corns", bowl)}};
   TargetScene s(o);
   s.StartAiming();
-  ASSERT_TRUE(s.Shoot());
-  ASSERT_TRUE(s.WaitForResult());
-  s.Click(s.nextButton);
-  ASSERT_TRUE(s.WaitForAiming());
+  ASSERT_TRUE(s.ClearAndGoNext());
   const TargetBehaviour& popcorn = *s.Target(2);
   const auto expectInBowl = [&] {
     for (size_t i = 0; i < bowl.bodies.size(); ++i)

@@ -402,10 +402,7 @@ TEST(ComingSoonDevTest, AfterANextTheDevBobsAtHisPlaceInTheGroupAndTheLightBreat
   o.stages = {StageSetup{}, StageSetup{MakeDev(w)}};
   TargetScene s(o);
   s.StartAiming();
-  ASSERT_TRUE(s.Shoot());
-  ASSERT_TRUE(s.WaitForResult());
-  s.Click(s.nextButton);
-  ASSERT_TRUE(s.WaitForAiming());
+  ASSERT_TRUE(s.ClearAndGoNext());
   EXPECT_TRUE(w.notice->activeSelf()) << "the last stage";
   const engine::Transform& group = *s.Target(2)->transform().parent();
   float lowest = 1, highest = -1;
