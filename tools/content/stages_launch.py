@@ -44,10 +44,13 @@ def floor(name, y, x0=-7, x1=7):
 
 # ---------------------------------------------------------------------------------------------
 # A football in front of a goal: kick it from below so it lands inside the goal mouth.
-BALL_REST = (0, -4.16)   # at distance 8 from the perspective point (0, -12.16): scale 1
+# At distance 8 from the perspective point (0, -12.16), y -4.16, the ball would be at scale 1 but sit on
+# the scope's rim; a little higher it rests at scale 0.97, in full view with the spot to kick.
+BALL_REST = (0, -3.75)
 SHOOT_POWER = 7.0
-GOAL = (-1.6, 2.15, 3.2, 1.4)   # x, y, width, height in the stage group's space
-KICK_DEPTH = 0.25        # the bullseye below the ball's centre
+GOAL = (-1.6, 2.55, 3.2, 1.4)   # x, y, width, height in the stage group's space
+KICK_DEPTH = 0.2         # the bullseye below the ball's centre
+BALL_R = 0.45
 
 
 @launch
@@ -84,11 +87,11 @@ def football():
             line([(-0.15, 0.2), (-0.2, -0.2)], 0.14, BLACK), line([(0.15, 0.2), (0.2, -0.2)], 0.14, BLACK),
         ]),
         sprite("football", [
-            circ((0, 0), 0.55, WHITE, ol(INK, 0.05)),
-            poly(star((0, 0), 0.2, 0.2, 5, 90), BLACK),
-            [poly(star((0.38 * math.cos(math.radians(a)), 0.38 * math.sin(math.radians(a))), 0.13, 0.13, 5, a + 180),
+            circ((0, 0), BALL_R, WHITE, ol(INK, 0.05)),
+            poly(star((0, 0), 0.16, 0.16, 5, 90), BLACK),
+            [poly(star((0.31 * math.cos(math.radians(a)), 0.31 * math.sin(math.radians(a))), 0.1, 0.1, 5, a + 180),
                   BLACK) for a in (18, 90, 162, 234, 306)],
-            ell((-0.2, 0.25), (0.2, 0.12), "#FFFFFFCC", rot=30),
+            ell((-0.16, 0.2), (0.16, 0.1), "#FFFFFFCC", rot=30),
         ]),
         sprite("ball_shadow", [ell((0, 0), (1.0, 0.26), "#00000040")]),
     ]
@@ -97,11 +100,11 @@ def football():
         art("Goal", "goal", (0, gy - 0.05), -20),
         art("Keeper", "keeper", (1.05, gy), -15, comps=[tween("LocalMove", (-2.1, 0, 0), 1.7)], scale=0.62),
         obj("Target", BALL_REST, [
-            art("Shadow", "ball_shadow", (0.05, -0.5), 3),
+            art("Shadow", "ball_shadow", (0.05, -0.4), 3),
             art("Ball", "football", (0, 0), 5),
-            grade_point((0, -KICK_DEPTH), 0.12, 0.24, 0.36),
+            grade_point((0, -KICK_DEPTH), 0.1, 0.2, 0.3),
         ], [target_comp("Ball", key, shootPower=SHOOT_POWER, goalPost={"x": gx, "y": gy, "width": gw, "height": gh}),
-            circle_col(0.55)], layer=HIT_LAYER),
+            circle_col(BALL_R)], layer=HIT_LAYER),
     ])
     ky = BALL_REST[1] - KICK_DEPTH
     rec = record(key, "football", 40, BALL_REST, (0, ky + 0.3), 0.8, (0, ky), 2.2, "football", delay=1.6)
