@@ -180,7 +180,11 @@ std::optional<ExposureForecast::Exposure> Ball::ExposureAt(float) const {
   const engine::Vector2 d = Unit(engine::Vector2{kSteer * u.x, std::max(u.y, 0.0f)});
   const float scale = std::fabs(transform().lossyScale().y);
   const engine::Vector2 ball = transform().position().xy();
-  return Exposure{ball - d * (kKickDepth * scale), kKickReach * scale};
+  // As deep below the centre as the authored bullseye, so the kick spot's
+  // grade is the bullseye's.
+  const GradePoint* bullseye = gradePoint();
+  const float depth = bullseye ? engine::Vector2::Distance(bullseye->GetXPos(), ball) : kKickDepth * scale;
+  return Exposure{ball - d * depth, kKickReach * scale};
 }
 
 // =============================================================================================

@@ -66,8 +66,9 @@ class Ball : public TargetBehaviour, public ExposureForecast {
   static constexpr float kPerspectiveInterval = 0.03f;
   static constexpr float kKickSeconds = 1.0f;
   static constexpr float kKickSpin = -1436.0f;
-  // How far below the centre (in the ball's own units) the bot kicks, and how
-  // far off that point a shot still lands in the goal.
+  // How far below the centre (in the ball's own units) the bot kicks without
+  // a GradePoint (with one, as deep as its bullseye), and how far off that
+  // point a shot still lands in the goal.
   static constexpr float kKickDepth = 0.25f;
   static constexpr float kKickReach = 0.1f;
 
