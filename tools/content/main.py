@@ -19,7 +19,7 @@ import holes
 import scene_rifles
 import scene_reload
 import words
-import stages_special
+import coming_soon
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 SHOW_ON = [5, 9, 13, 17, 21, 25, 29, 33]
@@ -73,7 +73,7 @@ def main():
     write(os.path.join(ASSETS, "templates/%s.json" % scene_rifles.TOAST_TEMPLATE), scene_rifles.toast_template())
     write(os.path.join(ASSETS, "lang/words.json"), table.document())
     keys = [k for k, *_ in built]
-    stages_special.check_coming_soon_last(scene_def.stage_orders(keys))
+    coming_soon.check_coming_soon_last(scene_def.stage_orders(keys))
     write(os.path.join(ASSETS, "scenes/InGame-Orvo.scene.json"), scene_def.scene(keys, SHOW_ON))
     print("%d stages, %d sprites" % (len(built), len(seen)))
     for i, (key, rec, *_rest) in enumerate(built):

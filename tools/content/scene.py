@@ -7,7 +7,7 @@ import scene_reload
 import scene_rifles
 import scene_pause
 import words
-import stages_special
+import coming_soon
 
 SOUNDS = ["aim", "alarm", "bell", "clank", "click", "erase_folder", "gacha", "hit", "miss", "monster",
           "monster_boom", "pendulum", "reload", "shoot", "spray", "stage_transition", "target_paper", "wrong", "xmas"]
@@ -89,7 +89,7 @@ def stage_orders(stage_names):
         swapped = order[:i] + [order[i + 1], order[i]] + order[i + 2:]
         if all(swapped.index(a) < swapped.index(b) for a, b in MEMORY_PAIRS if a in order and b in order):
             order = swapped
-    order = stages_special.coming_soon_last(order)
+    order = coming_soon.coming_soon_last(order)
     assert order[0] == stage_names[0] and sorted(order) == sorted(stage_names)
     return [list(stage_names), order]
 

@@ -1096,6 +1096,7 @@ import stages_timed  # noqa: E402  (it reads the helpers above)
 import stages_movers  # noqa: E402
 import stages_launch  # noqa: E402
 import stages_special  # noqa: E402
+import coming_soon  # noqa: E402
 
 PLAY_ORDER = [
     "paper_target", "bean_can", "balloons", "alarm_clock", "apple",
@@ -1115,7 +1116,7 @@ def _ordered():
     by_name = {fn.__name__: fn for fn in STAGES + stages_timed.TIMED + stages_movers.MOVERS}
     by_name.update({fn.__name__: fn for fn in stages_launch.LAUNCH + stages_special.SPECIAL})
     assert sorted(by_name) == sorted(PLAY_ORDER), "PLAY_ORDER must name every stage once"
-    stages_special.check_coming_soon_last([PLAY_ORDER])
+    coming_soon.check_coming_soon_last([PLAY_ORDER])
     return [by_name[name] for name in PLAY_ORDER]
 
 

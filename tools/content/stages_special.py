@@ -3,8 +3,7 @@ screen, a message badge, a stage that is a skip button, two rival channels) and 
 where the developer is still at work on the stages to come.
 
 Their signs and chat lines are words of the table (words.py), shown by text meshes that follow the
-language. The coming-soon stage is last in every stage order: check_coming_soon_last refuses any
-order that puts it elsewhere. Each function returns (key, record, sprites, template), as the
+language. The coming-soon stage is last in every stage order (coming_soon.py). Each function returns (key, record, sprites, template), as the
 stages in stages.py do; stages.py mixes them into the play order.
 """
 from art import *
@@ -12,9 +11,9 @@ from objs import *
 from scenery import *
 from stages import record, target_comp, root, bg_obj
 import words
+from coming_soon import COMING_SOON
 
 SPECIAL = []
-COMING_SOON = "coming_soon"
 
 
 def special(fn):
@@ -346,20 +345,3 @@ def coming_soon():
     sx, sy = tpos[0] + 0.6, tpos[1] + 0.17 + 0.8
     rec = record(key, "developer", 20, tpos, (0, sy), 2.0, (sx, sy), 2.4, "dev_laptop", delay=1.4)
     return key, rec, sprites, tpl
-
-
-# ---------------------------------------------------------------------------------------------
-# The order rule.
-def coming_soon_last(order):
-    """`order` with the coming-soon stage moved to the end (an order that swaps neighbours keeps it last)."""
-    if COMING_SOON not in order:
-        return list(order)
-    return [k for k in order if k != COMING_SOON] + [COMING_SOON]
-
-
-def check_coming_soon_last(orders):
-    """Refuses (SystemExit) any stage order in which the coming-soon stage is not last."""
-    for i, order in enumerate(orders):
-        if COMING_SOON in order and order[-1] != COMING_SOON:
-            raise SystemExit("stages_special: stage order %d puts %r at %d of %d; it must be last"
-                             % (i, COMING_SOON, order.index(COMING_SOON) + 1, len(order)))

@@ -1,6 +1,6 @@
 """The content's stage-order rule: the coming-soon stage plays last in every order.
 
-    python3 tools/content/stages_special_test.py
+    python3 tools/content/coming_soon_test.py
 """
 import os
 import sys
@@ -8,17 +8,17 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import stages  # noqa: E402  (first: the stage modules read its helpers)
+import coming_soon  # noqa: E402
 import scene  # noqa: E402
-import stages_special  # noqa: E402
+import stages  # noqa: E402
 
 
 class ComingSoonLastTest(unittest.TestCase):
     def test_an_order_with_the_coming_soon_stage_elsewhere_is_refused(self):
         with self.assertRaises(SystemExit) as refused:
-            stages_special.check_coming_soon_last([["a", "b", "coming_soon"], ["a", "coming_soon", "b"]])
+            coming_soon.check_coming_soon_last([["a", "b", "coming_soon"], ["a", "coming_soon", "b"]])
         self.assertIn("stage order 1 puts 'coming_soon' at 2 of 3", str(refused.exception))
-        stages_special.check_coming_soon_last([["a", "b", "coming_soon"], ["b", "a"]])
+        coming_soon.check_coming_soon_last([["a", "b", "coming_soon"], ["b", "a"]])
 
     def test_every_order_the_scene_writes_keeps_it_last(self):
         keys = [fn.__name__ for fn in stages.STAGES]
