@@ -181,10 +181,12 @@ std::optional<ExposureForecast::Exposure> Ball::ExposureAt(float) const {
   const float scale = std::fabs(transform().lossyScale().y);
   const engine::Vector2 ball = transform().position().xy();
   // As deep below the centre as the authored bullseye, so the kick spot's
-  // grade is the bullseye's.
+  // grade is the bullseye's; the stage makes every shot inside the S ring
+  // land in the goal, so that ring is the reach.
   const GradePoint* bullseye = gradePoint();
   const float depth = bullseye ? engine::Vector2::Distance(bullseye->GetXPos(), ball) : kKickDepth * scale;
-  return Exposure{ball - d * depth, kKickReach * scale};
+  const float reach = bullseye ? bullseye->GetPointsDistance()[0] : kKickReach * scale;
+  return Exposure{ball - d * depth, reach};
 }
 
 // =============================================================================================

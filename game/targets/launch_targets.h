@@ -66,11 +66,11 @@ class Ball : public TargetBehaviour, public ExposureForecast {
   static constexpr float kPerspectiveInterval = 0.03f;
   static constexpr float kKickSeconds = 1.0f;
   static constexpr float kKickSpin = -1436.0f;
-  // How far below the centre (in the ball's own units) the bot kicks without
-  // a GradePoint (with one, as deep as its bullseye), and how far off that
-  // point a shot still lands in the goal.
+  // Without a GradePoint: how far below the centre (in the ball's own units)
+  // the bot kicks, and how far off that point a shot still lands in the goal
+  // (with one: as deep as its bullseye, within its S ring).
   static constexpr float kKickDepth = 0.25f;
-  static constexpr float kKickReach = 0.1f;
+  static constexpr float kKickReach = 0.08f;
 
   // The goal mouth: the minimum corner and the size.
   struct GoalPost {

@@ -48,8 +48,10 @@ def floor(name, y, x0=-7, x1=7):
 # the scope's rim; a little higher it rests at scale 0.97, in full view with the spot to kick.
 BALL_REST = (0, -3.75)
 SHOOT_POWER = 7.0
-GOAL = (-1.6, 2.55, 3.2, 1.4)   # x, y, width, height in the stage group's space
-KICK_DEPTH = 0.2         # the bullseye below the ball's centre
+GOAL = (-2.0, 2.55, 4.0, 1.4)   # x, y, width, height in the stage group's space
+# The bullseye below the ball's centre: deep enough that every shot inside its S ring lands in the goal
+# (a kick's sideways lean is the aim's x offset over its depth, divided by 2.5).
+KICK_DEPTH = 0.35
 BALL_R = 0.45
 
 
@@ -102,12 +104,13 @@ def football():
         obj("Target", BALL_REST, [
             art("Shadow", "ball_shadow", (0.05, -0.4), 3),
             art("Ball", "football", (0, 0), 5),
-            grade_point((0, -KICK_DEPTH), 0.1, 0.2, 0.3),
+            grade_point((0, -KICK_DEPTH), 0.12, 0.22, 0.3),
         ], [target_comp("Ball", key, shootPower=SHOOT_POWER, goalPost={"x": gx, "y": gy, "width": gw, "height": gh}),
             circle_col(BALL_R)], layer=HIT_LAYER),
     ])
     ky = BALL_REST[1] - KICK_DEPTH
-    rec = record(key, "football", 40, BALL_REST, (0, ky + 0.3), 0.8, (0, ky), 2.2, "football", delay=1.6)
+    # A slow horizontal line: the kick is steered by where the aim lies below the centre.
+    rec = record(key, "football", 40, BALL_REST, (0, ky + 0.15), 0.45, (0, ky), 2.0, "football", delay=1.6)
     return key, rec, sprites, tpl
 
 
