@@ -9,6 +9,7 @@
 
 #include "app/autoplay.h"
 #include "app/engage_setup.h"
+#include "app/coming_soon_check.h"
 #include "app/publisher_sdk.h"
 #include "app/registry.h"
 #include "app/remote_settings_setup.h"
@@ -177,7 +178,11 @@ std::string DefaultDataDir() {
 int Run(const Options& options) {
   engine::ComponentRegistry registry;
   RegisterEverything(registry);
-  if (options.validate) return RunValidateWithStageOrders(options.validateDir, registry, std::cout);
+  if (options.validate) {
+    const int code = RunValidateWithStageOrders(options.validateDir, registry, std::cout);
+    const int comingSoonProblems = CheckComingSoonLast(options.validateDir, registry, std::cout);
+    return code != 0 || comingSoonProblems != 0 ? 1 : 0;
+  }
 
   const RunPlan plan = PlanRun(options);
   StartLog(plan);

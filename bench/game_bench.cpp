@@ -24,6 +24,7 @@
 #include "game/core/stage_controller.h"
 #include "game/menus/pause_slider.h"
 #include "game/shooting/bullet_hole_maker.h"
+#include "game/targets/launch_targets.h"
 #include "lib/tween/tweeners.h"
 #include "publisher/core/halcyx.h"
 
@@ -43,6 +44,12 @@ struct GameWorld {
     quorl::app::RegisterEverything(registry);
     engine = std::make_unique<engine::Engine>();
     engine::InstallSystems(*engine, {});
+    engine::SdkServices::Of(*engine).appInfo.systemLanguage = language;
+    engine::Assets& assets = engine::Assets::Install(*engine, QUORL_SOURCE_DIR "/assets", registry);
+    if (!stageKey.empty()) {
+      const auto* record = assets.Record<quorl::Stage>("asset:design/stages#" + std::string(stageKey));
+      startStage = record ? record->id : -1;
+    }
     if (startStage > 0) {
       engine::Prefs::SetBool("didTutorial", true);
       engine::Prefs::SetInt("currentStage", startStage);
@@ -57,6 +64,7 @@ struct GameWorld {
     engine::Assets::Install(*engine, QUORL_SOURCE_DIR "/assets", registry);
     scene = engine::LoadSceneFile(*engine, registry, "scenes/InGame-Orvo.scene.json");
   }
+  explicit GameWorld(std::string_view stageKey) : GameWorld(0, engine::SystemLanguage::English, stageKey) {}
 
   quorl::Game* game() const {
     engine::SceneObject* o = engine::Scene::Find("Game");
@@ -225,6 +233,37 @@ constexpr std::string_view kReactionTargets[] = {"AlarmClock", "CCTV",    "Starr
                                                  "StaticPhone", "Monster", "FortuneCookie"};
 void BM_GameFrameOnReactionStage(benchmark::State& state) { RunOnStageOf(state, kReactionTargets); }
 BENCHMARK(BM_GameFrameOnReactionStage)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+// The same frame on the launch and special stages after 10 s: the ball's
+// perspective, the falling pieces settled, the boss's replies cycling, the
+// developer bobbing.
+constexpr std::string_view kLaunchAndSpecialTargets[] = {
+    "Ball", "Popcorn",       "Cereal",     "PieceOfPopcorn", "ToiletPaperHolder", "Boss",
+    "Rate", "MessageTarget", "SkipTarget", "YoutubeVs",      "ComingSoonDev"};
+void BM_GameFrameOnLaunchOrSpecialStage(benchmark::State& state) { RunOnStageOf(state, kLaunchAndSpecialTargets); }
+BENCHMARK(BM_GameFrameOnLaunchOrSpecialStage)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
+
+// Frames while the popcorn bursts: 21 corns flying under Box2D, their stop
+// 6 s away. 300 frames a run, all inside the burst.
+void BM_GameFrameDuringThePopcornBurst(benchmark::State& state) {
+  GameWorld world(StageOf("Popcorn"));
+  engine::SceneObject* controller = world.scene ? world.scene->FindObjectIncludingInactive("StageController") : nullptr;
+  auto* stage = controller ? controller->GetComponent<quorl::StageController>() : nullptr;
+  if (!stage || !world.StartAiming()) {
+    state.SkipWithError("the game scene did not reach aiming on the popcorn stage");
+    return;
+  }
+  for (int i = 0; i < 60; ++i) world.engine->Tick(1.0f / 60);
+  auto* popcorn = stage->Target() ? dynamic_cast<quorl::Popcorn*>(&stage->Target()->TargetComponent()) : nullptr;
+  if (!popcorn) {
+    state.SkipWithError("the popcorn stage has no Popcorn target");
+    return;
+  }
+  popcorn->OnPlayHit();
+  world.engine->Tick(1.0f / 60);
+  TimeFrames(state, [&world] { world.engine->Tick(1.0f / 60); });
+}
+BENCHMARK(BM_GameFrameDuringThePopcornBurst)->Iterations(300)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 // Each frame a hit: the scene hole and a dust puff from their pools, the shot
 // drawn on the target paper, then everything handed back (a stage start).

@@ -7,6 +7,8 @@
 #include "game/targets/memory_targets.h"
 #include "game/targets/swinging_targets.h"
 #include "game/targets/reaction_targets.h"
+#include "game/targets/launch_targets.h"
+#include "game/targets/special_targets.h"
 #include "game/targets/target_behaviour.h"
 #include "game/targets/timed_exposure_targets.h"
 
@@ -90,6 +92,17 @@ void RegisterTargetComponents(engine::ComponentRegistry& registry) {
   registry.Register<FortuneCookie>("FortuneCookie");
   registry.Register<StarryNight>("StarryNight");
   registry.Register<WV>("WV");
+  registry.Register<Ball>("Ball");
+  registry.Register<Popcorn>("Popcorn");
+  registry.Register<Cereal>("Cereal");
+  registry.Register<PieceOfPopcorn>("PieceOfPopcorn");
+  registry.Register<ToiletPaperHolder>("ToiletPaperHolder");
+  registry.Register<Boss>("Boss");
+  registry.Register<Rate>("Rate");
+  registry.Register<MessageTarget>("MessageTarget");
+  registry.Register<SkipTarget>("SkipTarget");
+  registry.Register<ComingSoonDev>("ComingSoonDev");
+  registry.Register<YoutubeVs>("YoutubeVs");
 }
 
 }  // namespace quorl

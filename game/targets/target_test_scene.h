@@ -156,6 +156,13 @@ class TargetScene : public GameTestScene {
   bool WaitForResult() {
     return WaitUntil([this] { return resultPanel->activeSelf() && Status() == Game::Status::StageEnd; }, 900);
   }
+  // Clears the stage being aimed at and goes on with next; true once the
+  // next stage aims.
+  bool ClearAndGoNext() {
+    if (!Shoot() || !WaitForResult()) return false;
+    Click(nextButton);
+    return WaitForAiming();
+  }
 
   TargetBehaviour* Target(int stageId) const { return targets[static_cast<size_t>(stageId - 1)]; }
   int CurrentStage() const { return saver->SavedCurrentStageID(); }

@@ -26,6 +26,7 @@ import scene_rewards
 import words
 import stages_paths
 import stage_order
+import coming_soon
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 SHOW_ON = [5, 9, 13, 17, 21, 25, 29, 33]
@@ -86,6 +87,7 @@ def main():
     write(os.path.join(ASSETS, "templates/%s.json" % scene_rifles.TOAST_TEMPLATE), scene_rifles.toast_template())
     write(os.path.join(ASSETS, "lang/words.json"), table.document())
     keys = [k for k, *_ in built]
+    coming_soon.check_coming_soon_last(scene_def.stage_orders(keys))
     # The board every fourth stage, on through stages added after the list.
     show_on = SHOW_ON + list(range(SHOW_ON[-1] + 4, len(keys) + 1, 4))
     game_scene = scene_def.scene(keys, show_on)

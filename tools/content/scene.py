@@ -13,6 +13,7 @@ import scene_rewards
 import scene_promotion
 import stage_order
 import words
+import coming_soon
 
 SOUNDS = ["aim", "alarm", "bell", "clank", "click", "erase_folder", "gacha", "hit", "miss", "monster",
           "monster_boom", "pendulum", "reload", "shoot", "spray", "stage_transition", "target_paper", "wrong", "xmas"]
@@ -90,6 +91,7 @@ def stage_orders(stage_names):
         swapped = order[:i] + [order[i + 1], order[i]] + order[i + 2:]
         if not stage_order.problems(swapped):
             order = swapped
+    order = coming_soon.coming_soon_last(order)
     assert order[0] == stage_names[0] and sorted(order) == sorted(stage_names)
     for i, o in enumerate([stage_names, order]):
         stage_order.require(o, stage_order.USES, "remote order %d" % i)

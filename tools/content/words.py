@@ -84,6 +84,25 @@ SCENE_WORDS = [
     ("More games", "다른 게임"),
     ("REQUEST REVIEW", "리뷰 요청"),
     ("NEXT PROMO", "다음 홍보"),
+    # The special stages' signs and chat lines (stages_special.py).
+    ("BOSS", "부장님"),
+    ("Where is the report?", "보고서 어디 있어요?"),
+    ("Sorry, I overslept...", "죄송해요, 늦잠 잤어요..."),
+    ("Almost done!", "거의 다 했어요!"),
+    ("It's on your desk already.", "벌써 책상 위에 있어요."),
+    ("Who is this?", "누구세요?"),
+    ("AGAIN?!", "또요?!"),
+    ("You said that yesterday.", "어제도 그렇게 말했잖아요."),
+    ("Great job! Take a day off.", "잘했어요! 하루 쉬어요."),
+    ("YOU'RE FIRED.", "당신은 해고예요."),
+    ("Enjoying the game? Rate us!", "재밌나요? 별점을 주세요!"),
+    ("Chat", "채팅"),
+    ("An ad? Skip it!", "광고예요? 건너뛰세요!"),
+    ("SKIP", "건너뛰기"),
+    ("SUBSCRIBE", "구독"),
+    ("SUBSCRIBED", "구독 중"),
+    ("NEW STAGES COMING SOON!", "새 스테이지가 곧 나와요!"),
+    ("The developer is on it.", "개발자가 만드는 중이에요."),
 ]
 SCENE_WORDS += __import__("scene_engage").WORDS  # the rate, channel and share prompts, the reminders
 
@@ -169,6 +188,17 @@ TARGET_KO = {
     "fortune cookie": "포춘 쿠키",
     "missing star": "빠진 별",
     "eye chart": "시력표",
+    # The launch and special stages.
+    "football": "축구공",
+    "popcorn": "팝콘",
+    "cereal": "시리얼",
+    "popcorn bucket": "팝콘 통",
+    "toilet paper holder": "휴지걸이",
+    "boss": "부장님",
+    "message": "메시지",
+    "skip button": "건너뛰기 버튼",
+    "channels": "채널",
+    "developer": "개발자",
 }
 
 # The reaction stages' signs: key -> (English, Korean). Each sign is drawn once per language and the scene's
