@@ -44,12 +44,6 @@ struct GameWorld {
     quorl::app::RegisterEverything(registry);
     engine = std::make_unique<engine::Engine>();
     engine::InstallSystems(*engine, {});
-    engine::SdkServices::Of(*engine).appInfo.systemLanguage = language;
-    engine::Assets& assets = engine::Assets::Install(*engine, QUORL_SOURCE_DIR "/assets", registry);
-    if (!stageKey.empty()) {
-      const auto* record = assets.Record<quorl::Stage>("asset:design/stages#" + std::string(stageKey));
-      startStage = record ? record->id : -1;
-    }
     if (startStage > 0) {
       engine::Prefs::SetBool("didTutorial", true);
       engine::Prefs::SetInt("currentStage", startStage);
@@ -64,7 +58,6 @@ struct GameWorld {
     engine::Assets::Install(*engine, QUORL_SOURCE_DIR "/assets", registry);
     scene = engine::LoadSceneFile(*engine, registry, "scenes/InGame-Orvo.scene.json");
   }
-  explicit GameWorld(std::string_view stageKey) : GameWorld(0, engine::SystemLanguage::English, stageKey) {}
 
   quorl::Game* game() const {
     engine::SceneObject* o = engine::Scene::Find("Game");
