@@ -31,6 +31,7 @@
 #include "lib/engage/instagram.h"
 #include "lib/engage/status.h"
 #include "lib/ui/notification.h"
+#include "publisher/core/halcyx.h"
 
 namespace quorl::app {
 namespace {
@@ -41,7 +42,12 @@ using Dialog = RifleDailyRewardDialog;
 struct Rewards : GameSceneWorld {
   explicit Rewards(engine::RenderBackend render = engine::RenderBackend::None,
                    engine::SystemLanguage language = engine::SystemLanguage::English)
-      : GameSceneWorld(render, language) {}
+      : GameSceneWorld(render, language, [](engine::Engine& e) {
+          // The publisher's SDK on the local ad network, as the app runs it:
+          // the bot refills an empty magazine with a rewarded video.
+          engine::SdkServices::InstallLocal(e);
+          Pellam::InstallSdk(e);
+        }) {}
 
   static bool Shown(const char* name) { return Object(name) && Object(name)->activeInHierarchy(); }
   // Saves the frame as docs material when QUORL_SCREENSHOT_DIR names a folder.
@@ -192,7 +198,7 @@ TEST(StageRewards, PlayedThroughEachRewardComesAtItsTimeAndTheKetchupFlowWaitsFo
   const int paint = r.StageOf(StageAlias::PAINT_SPRAY);
   int ketchupEquippedFrame = -1, dailyShownFrame = -1, dailyHiddenFrame = -1, pageShownFrame = -1;
   int cardFrames = 0;
-  for (int frame = 0; frame < 40000 && pageShownFrame < 0; ++frame) {
+  for (int frame = 0; frame < 120000 && pageShownFrame < 0; ++frame) {
     r.world.Step();
     bot.AfterFrame();
     for (Watch& w : watches) {

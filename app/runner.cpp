@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "app/autoplay.h"
-#include "app/engage_setup.h"
 #include "app/coming_soon_check.h"
+#include "app/engage_setup.h"
 #include "app/publisher_sdk.h"
 #include "app/registry.h"
 #include "app/remote_settings_setup.h"

@@ -222,7 +222,7 @@ BENCHMARK(BM_GameFrameWhileAStackSettles)->DenseRange(0, 1)->Unit(benchmark::kMi
 // The same frame on a reaction stage after 10 s of its idle animation: the
 // alarm clock rocking and blinking, the camera's light blinking, fourteen
 // stars twinkling, the phone risen, the monster and the fortune cookie still.
-constexpr std::string_view kReactionTargets[] = {"AlarmClock", "CCTV",    "StarryNight",
+constexpr std::string_view kReactionTargets[] = {"AlarmClock",  "CCTV",    "StarryNight",
                                                  "StaticPhone", "Monster", "FortuneCookie"};
 void BM_GameFrameOnReactionStage(benchmark::State& state) { RunOnStageOf(state, kReactionTargets); }
 BENCHMARK(BM_GameFrameOnReactionStage)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@ import holes
 import scene_reload
 import scene_rifles
 import scene_pause
+import stages  # noqa: F401  (first: it imports the stage modules, which read its helpers)
 import stages_paths
 import scene_ads
 import scene_engage
