@@ -14,7 +14,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
-#include "game/targets/mover_pose.h"
+#include "game/targets/mover_test_support.h"
 #include "game/targets/target_test_scene.h"
 
 namespace quorl {
@@ -339,22 +339,9 @@ TEST(CrossingMoversTest, TheForecastNamesWhereThePartWillBeWhenTheBulletArrives)
     engine::SceneObject* part = nullptr;
     Rig r(m.make(part));
     r.Build();
-    auto* forecast = dynamic_cast<ExposureForecast*>(r.Mover());
-    ASSERT_NE(forecast, nullptr);
-    int checked = 0;
-    for (float at = 0.5f; at < 14; at += 0.37f) {
-      r.RunTo(at);
-      const auto e = forecast->ExposureAt(0.6f);
-      if (!e) continue;
-      r.RunTo(r.Clock() + 0.6f);
-      const engine::Transform* aim = r.Mover()->GetSAim();
-      const engine::Vector2 actual = aim ? aim->position().xy() : r.Mover()->GetTargetPos().xy();
-      // Within the part's reach, give or take a frame of travel.
-      EXPECT_LT(engine::Vector2::Distance(e->point, actual), e->radius + 0.12f)
-          << "at " << at << " predicted " << e->point.x << "," << e->point.y << " actual " << actual.x << ","
-          << actual.y;
-      ++checked;
-    }
+    // Within the part's reach, give or take a frame of travel.
+    const int checked =
+        testing::CheckForecasts(r, 0.5f, 0.37f, [](const ExposureForecast::Exposure& e) { return e.radius + 0.12f; });
     EXPECT_GE(checked, 3);
   }
 }
