@@ -138,15 +138,15 @@ bool IsSimilarity(const Affine2& m) {
 }
 
 // An octagon with the circle's area: vertices at r * sqrt(pi / (2 sqrt 2)).
-std::vector<Vector2> EllipseOctagon(const Affine2& m, Vector2 center, float radius) {
+// Into `pts` (cleared first), so that a circle squashed every frame reuses
+// one buffer.
+void EllipseOctagon(const Affine2& m, Vector2 center, float radius, std::vector<Vector2>& pts) {
   const float k = radius * 1.0539f;
-  std::vector<Vector2> pts;
-  pts.reserve(8);
+  pts.clear();
   for (int i = 0; i < 8; ++i) {
     const float ang = (static_cast<float>(i) + 0.5f) * kPi / 4;
     pts.push_back(m.Apply({center.x + k * std::cos(ang), center.y + k * std::sin(ang)}));
   }
-  return pts;
 }
 
 }  // namespace
@@ -534,7 +534,8 @@ void Physics2D::RebuildFixtures(ColliderRecord& r, const Affine2& toBody) {
       add(shape);
     } else {
       b2PolygonShape poly;
-      if (MakePolygon(EllipseOctagon(toBody, circle.center, std::fabs(circle.radius)), poly)) add(poly);
+      EllipseOctagon(toBody, circle.center, std::fabs(circle.radius), mapped);
+      if (MakePolygon(mapped, poly)) add(poly);
     }
   }
   for (const auto& seg : geometry.segments) {
