@@ -30,9 +30,7 @@ float Now() { return engine::Time::time(); }
 const engine::Quaternion kFacingRight = engine::Quaternion::Euler({0, 180, 0});
 
 void LogMissing(const TargetBehaviour& t, std::string_view tag, std::string_view problem) {
-  const int id = t.stageData ? t.stageData->id : 0;
-  engine::Log::Warningf("[ {} ] stage {} (\"{}\"): {}; the target stays still", tag, id,
-                        t.sceneObject() ? t.sceneObject()->path() : std::string("?"), problem);
+  LogTargetProblem(t, tag, problem, "the target stays still");
 }
 
 // The named child's object, logged when it is missing.

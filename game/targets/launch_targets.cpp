@@ -42,12 +42,6 @@ engine::Vector3 InGroup(const engine::Transform& t, const engine::SceneObject* g
 
 }  // namespace
 
-void LogTargetProblem(const TargetBehaviour& target, std::string_view tag, std::string_view problem) {
-  const int id = target.stageData ? target.stageData->id : 0;
-  engine::Log::Warningf("[ {} ] stage {} (\"{}\"): {}", tag, id,
-                        target.sceneObject() ? target.sceneObject()->path() : std::string("?"), problem);
-}
-
 engine::SceneObject* FindPart(const TargetBehaviour& target, std::string_view tag, const char* name) {
   engine::SceneObject* o = target.sceneObject()->FindDeep(name);
   if (!o) LogTargetProblem(target, tag, fmt::format("no child named \"{}\"", name));

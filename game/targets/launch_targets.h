@@ -40,9 +40,6 @@ class Transform;
 
 namespace quorl {
 
-// "[ tag ] stage 12 ("path"): problem" as a warning: a target short of a
-// part it needs names itself and its stage.
-void LogTargetProblem(const TargetBehaviour& target, std::string_view tag, std::string_view problem);
 // The named object below `target` (depth first), logged when missing.
 engine::SceneObject* FindPart(const TargetBehaviour& target, std::string_view tag, const char* name);
 

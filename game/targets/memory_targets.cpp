@@ -33,9 +33,7 @@ constexpr float kBreathScale = 0.7f, kBreathSeconds = 1.0f;
 constexpr float kStarRise = 5.0f;
 
 void LogMissing(const TargetBehaviour& t, std::string_view tag, std::string_view problem) {
-  const int id = t.stageData ? t.stageData->id : 0;
-  engine::Log::Warningf("[ {} ] stage {} (\"{}\"): {}; that part stays still", tag, id,
-                        t.sceneObject() ? t.sceneObject()->path() : std::string("?"), problem);
+  LogTargetProblem(t, tag, problem, "that part stays still");
 }
 
 void SetAlpha(engine::SpriteRenderer& r, float alpha) {

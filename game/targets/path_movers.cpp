@@ -85,8 +85,7 @@ void PathMover::onEnable() {
 }
 
 void PathMover::LogProblem(std::string_view problem, std::string_view consequence) const {
-  const int id = stageData ? stageData->id : 0;
-  engine::Log::Warningf("[ {} ] stage {} (\"{}\"): {}; {}", Tag(), id, sceneObject()->path(), problem, consequence);
+  LogTargetProblem(*this, Tag(), problem, consequence);
 }
 
 engine::SceneObject* PathMover::NamedChild(const char* name, std::string_view consequence) const {

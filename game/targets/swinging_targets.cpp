@@ -22,9 +22,7 @@ namespace quorl {
 namespace {
 
 void LogMissing(const TargetBehaviour& t, std::string_view tag, std::string_view problem) {
-  const int id = t.stageData ? t.stageData->id : 0;
-  engine::Log::Warningf("[ {} ] stage {} (\"{}\"): {}; the target stays still", tag, id,
-                        t.sceneObject() ? t.sceneObject()->path() : std::string("?"), problem);
+  LogTargetProblem(t, tag, problem, "the target stays still");
 }
 
 engine::SceneObject* NamedChild(const TargetBehaviour& t, std::string_view tag, const char* name, bool deep) {

@@ -333,4 +333,14 @@ void ChoosableTarget::OnPlayHit() {
 
 engine::Vector3 ChoosableTarget::GetTargetPos() { return HittedOrOwn(bullet, *this); }
 
+void LogTargetProblem(const TargetBehaviour& target, std::string_view tag, std::string_view problem,
+                      std::string_view consequence) {
+  const int id = target.stageData ? target.stageData->id : 0;
+  const std::string path = target.sceneObject() ? target.sceneObject()->path() : std::string("?");
+  if (consequence.empty())
+    engine::Log::Warningf("[ {} ] stage {} (\"{}\"): {}", tag, id, path, problem);
+  else
+    engine::Log::Warningf("[ {} ] stage {} (\"{}\"): {}; {}", tag, id, path, problem, consequence);
+}
+
 }  // namespace quorl

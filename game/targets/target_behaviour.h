@@ -272,4 +272,10 @@ class ChoosableTarget : public TargetBehaviour {
   engine::Ref<Bullet> bullet;
 };
 
+// Logs a fault of a target's authoring (a missing child, an empty list) as a
+// warning naming its stage and object, with what the target does instead:
+// `[ Tag ] stage 12 ("Stage12/Target"): no "Wave"; the target stays still`.
+void LogTargetProblem(const TargetBehaviour& target, std::string_view tag, std::string_view problem,
+                      std::string_view consequence = {});
+
 }  // namespace quorl
