@@ -7,6 +7,9 @@ SAN_BUILD ?= build/sanitize
 TSAN_BUILD ?= build/tsan
 INTERNAL_BUILD ?= build/internal
 GENERATOR := -G Ninja
+# The sanitizer builds: -O1 as the sanitizers advise, and line tables only
+# (file:line in their reports), which halves their build time.
+CHECK_FLAGS := "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 
 .PHONY: all setup build run test bench sanitize tsan validate fuzz balance clean internal
 
@@ -31,14 +34,14 @@ bench: setup build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
 sanitize: setup
-	cmake -S . -B $(SAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORL_SANITIZE=ON -DQUORL_BENCH=OFF
+	cmake -S . -B $(SAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CHECK_FLAGS) -DQUORL_SANITIZE=ON -DQUORL_BENCH=OFF
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # ThreadSanitizer over the code that crosses threads: the platform services,
 # the publisher SDK and the background scene load.
 tsan: setup
-	cmake -S . -B $(TSAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORL_TSAN=ON -DQUORL_BENCH=OFF
+	cmake -S . -B $(TSAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CHECK_FLAGS) -DQUORL_TSAN=ON -DQUORL_BENCH=OFF
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target engine_services_tests pellam_tests engine_assets_tests
 	cd $(TSAN_BUILD) && export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 && \
 	  engine/engine_services_tests && publisher/pellam_tests && engine/engine_assets_tests --gtest_filter='AsyncScene*'

@@ -69,8 +69,16 @@ struct SplashWorld {
     return transfer && transfer->async.load() &&
            transfer->async.load()->state() == engine::AsyncSceneLoad::State::Built;
   }
-  // Real time for the worker, a frame at a time, before the fade's end.
+  // Real time for the worker before the fade's end: the frames stand while it
+  // reads (however slow the machine), then go on while the main thread builds.
+  bool Reading() const {
+    engine::SceneObject* holder = engine::Scene::Find("SceneTransfer");
+    auto* transfer = holder ? holder->GetComponent<AsyncSceneTransfer>() : nullptr;
+    return transfer && transfer->async.load() &&
+           transfer->async.load()->state() == engine::AsyncSceneLoad::State::Reading;
+  }
   bool WaitForLoad() {
+    for (int i = 0; i < 12000 && Reading(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     while (!LoadBuilt() && world.engine().timeState().unscaledTime < 2.5) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       world.Step(1);
