@@ -48,6 +48,8 @@ using Kind = engine::AdEvent::Kind;
 struct Progress {
   int current = 1;
   int challenge = 1;
+  // Ketchup already owned: no calendar preview at stage starts past the paint stage.
+  bool ownKetchup = false;
 };
 
 class AdsGame {
@@ -62,6 +64,7 @@ class AdsGame {
           engine::Prefs::SetInt("challengeStage", progress.challenge);
           for (int id = 1; id < progress.challenge; ++id)
             engine::Prefs::SetBool("clearStage" + std::to_string(id), true);
+          if (progress.ownKetchup) engine::Prefs::SetBool(RifleSaver::OwnKey(RifleID::ketchup), true);
           Pellam::InstallSdk(e);
         }) {
     saver = g.Find<StageSaver>("StageController");
@@ -273,7 +276,7 @@ TEST(SkipTab, IsNeverOfferedOnTheLastStage) {
     last = probe.saver->StageCount();
   }
   ASSERT_GT(last, 1);
-  AdsGame a({last, last});
+  AdsGame a({last, last, true});
   ASSERT_TRUE(a.g.StartPlaying());
   EXPECT_FALSE(a.skip->IsButtonShown());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 #include "app/scene_lookup.h"
@@ -241,13 +242,14 @@ bool Autoplay::ReloadStep() {
 }
 
 bool Autoplay::AdStep() {
-  auto* ads = engine::Scene::FindIncludingInactive("Ads") ? Orvo::Third::Ads::Instance() : nullptr;
+  auto* ads = FindComponent(ads_, "Ads");
   const bool interstitial = ads && ads->isInterstitialShowing();
   const bool rewarded = ads && ads->isRewardShowing();
   interstitials_ += interstitial && !interstitialShowing_;
   rewardedAds_ += rewarded && !rewardedShowing_;
   interstitialShowing_ = interstitial;
   rewardedShowing_ = rewarded;
+  if (!interstitial && !rewarded) return false;
   // In a window the overlay takes every tap; its close shows once the ad may
   // be closed (a rewarded one is watched to the end, never skipped).
   engine::SceneObject* overlay = engine::Scene::Find("AdvertisementOverlay");
@@ -261,7 +263,7 @@ bool Autoplay::AdStep() {
     rect->GetWorldCorners(c);
     Tap({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
   }
-  return interstitial || rewarded || overlay;
+  return true;
 }
 
 bool Autoplay::PromotionStep() {

@@ -28,6 +28,10 @@ class StageController;
 class StageSaver;
 }  // namespace quorl
 
+namespace Orvo::Third {
+class Ads;
+}
+
 namespace quorl::app {
 
 class StageReport;
@@ -78,6 +82,7 @@ class Autoplay {
   mutable engine::Ref<GameMode> mode_;
   mutable engine::Ref<Cartridge> cartridge_;
   mutable engine::Ref<AdsReload> adsReload_;
+  mutable engine::Ref<Orvo::Third::Ads> ads_;
   int reloadTaps_ = 0;
   float lastReloadTap_ = -1;
   bool interstitialShowing_ = false;

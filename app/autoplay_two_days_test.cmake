@@ -6,7 +6,7 @@ set(data "${WORK_DIR}/autoplay-two-days-data")
 file(REMOVE_RECURSE "${data}")
 set(run --headless --autoplay --fixed-dt 0.016667 --seed 3 --data-dir "${data}")
 
-execute_process(COMMAND "${QUORL}" ${run} --seconds 900 OUTPUT_VARIABLE first RESULT_VARIABLE rc)
+execute_process(COMMAND "${QUORL}" ${run} --seconds 1500 OUTPUT_VARIABLE first RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the first run exited with ${rc}:\n${first}")
 endif()

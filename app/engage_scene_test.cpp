@@ -100,6 +100,7 @@ TEST(EngageScene, TheFirstShareSavesThePictureAndGrantsTheRayGunOnce) {
       },
       3000));
   e.world.StepSeconds(1.5f);  // the panel settles
+  ASSERT_TRUE(e.ClosePromotion()) << "the stage end's promotion covers the panel";
   auto* share = e.Find<Orvo::Encourage::ShareButton>("ShareButton");
   auto* promotion = e.Find<SharePromotion>("ShareButton");
   auto* rifles = e.Find<RifleSaver>("RifleController");

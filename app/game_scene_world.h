@@ -79,6 +79,20 @@ class GameSceneWorld {
         1200);
   }
 
+  // Closes the cross promotion a stage end shows over the result panel, as a
+  // player does, by its close control; false when none shows.
+  bool ClosePromotion() {
+    engine::SceneObject* promotion = engine::Scene::Find("CrossPromotion");
+    engine::SceneObject* close = promotion ? promotion->FindDeep("Close") : nullptr;
+    auto* rect = close && close->activeInHierarchy() ? close->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return false;
+    engine::Vector3 c[4];
+    rect->GetWorldCorners(c);
+    world.Tap({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
+    world.Step(2);
+    return true;
+  }
+
   // Locks both lines of the current aim, a little apart.
   void LockBoth() {
     world.Tap(kPlayField);

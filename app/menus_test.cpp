@@ -455,7 +455,8 @@ TEST(Notice, NotOnTheInstallationDayOnceFromTheNextDay) {
 TEST(Message, ABannerEnabledTwiceRestartsFromTheBeginning) {
   Menus m;
   m.world.Step();
-  engine::SceneObject* banner = Menus::Object("Message");
+  // The banner, not a stage's object of the same name.
+  engine::SceneObject* banner = Menus::Object("Canvas")->FindDeep("Message");
   banner->SetActive(true);
   m.world.StepSeconds(1.0f);
   banner->SetActive(false);

@@ -34,7 +34,7 @@ def data_dir(name):
     return path
 
 
-def play(data, remote=None, seconds=400):
+def play(data, remote=None, seconds=1200):
     """The stage names by stage number of one launch, as the bot cleared them."""
     command = [QUORL, "--headless", "--autoplay", "--seconds", str(seconds), "--fixed-dt", "0.016667", "--seed", "3",
                "--data-dir", data, "--assets", ASSETS]

@@ -12,6 +12,7 @@
 #include "app/game_scene_world.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/recording_audio_backend.h"
+#include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/url_opener.h"
 #include "engine/time/time.h"
@@ -30,6 +31,7 @@
 #include "lib/engage/instagram.h"
 #include "lib/engage/status.h"
 #include "lib/ui/notification.h"
+#include "publisher/core/halcyx.h"
 
 namespace quorl::app {
 namespace {
@@ -40,7 +42,12 @@ using Dialog = RifleDailyRewardDialog;
 struct Rewards : GameSceneWorld {
   explicit Rewards(engine::RenderBackend render = engine::RenderBackend::None,
                    engine::SystemLanguage language = engine::SystemLanguage::English)
-      : GameSceneWorld(render, language) {}
+      : GameSceneWorld(render, language, [](engine::Engine& e) {
+          // The publisher's SDK on the local ad network, as the app runs it:
+          // the bot refills an empty magazine with a rewarded video.
+          engine::SdkServices::InstallLocal(e);
+          Pellam::InstallSdk(e);
+        }) {}
 
   static bool Shown(const char* name) { return Object(name) && Object(name)->activeInHierarchy(); }
   // Saves the frame as docs material when QUORL_SCREENSHOT_DIR names a folder.
@@ -191,7 +198,7 @@ TEST(StageRewards, PlayedThroughEachRewardComesAtItsTimeAndTheKetchupFlowWaitsFo
   const int paint = r.StageOf(StageAlias::PAINT_SPRAY);
   int ketchupEquippedFrame = -1, dailyShownFrame = -1, dailyHiddenFrame = -1, pageShownFrame = -1;
   int cardFrames = 0;
-  for (int frame = 0; frame < 40000 && pageShownFrame < 0; ++frame) {
+  for (int frame = 0; frame < 120000 && pageShownFrame < 0; ++frame) {
     r.world.Step();
     bot.AfterFrame();
     for (Watch& w : watches) {
@@ -301,6 +308,22 @@ TEST(StageRewards, AfterThePaintStageWithNothingClaimableKetchupIsEquippedAndNot
   EXPECT_FALSE(r.slider()->IsShowing()) << "no rifle page without the dialog";
   EXPECT_EQ(engine::Time::timeScale(), 1);
   EXPECT_EQ(r.status(), Game::Status::PlayAiming);
+}
+
+TEST(StageRewards, WithoutACalendarInTheSceneTheDialogAndTheKetchupFlowSkipIt) {
+  Rewards r;
+  engine::Scene::Destroy(Rewards::Object("DailyReward"));
+  r.world.Step();
+  r.stages()->Clear(r.StageOf(StageAlias::PAINT_SPRAY));
+  engine::Log::ClearLines();
+  ASSERT_TRUE(r.StartPlaying());
+  r.world.StepSeconds(1.5f);
+  EXPECT_EQ(r.Equipped(), RifleID::ketchup);
+  EXPECT_TRUE(engine::Log::Contains("no daily reward calendar in the scene"));
+  EXPECT_FALSE(r.daily()->IsShowing());
+  EXPECT_FALSE(r.slider()->IsShowing());
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_EQ(r.world.scene()->AllComponents<Orvo::Encourage::DailyReward>(true).size(), 0u) << "none was created";
 }
 
 // ---- the daily dialog ----

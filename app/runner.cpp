@@ -8,15 +8,16 @@
 #include <memory>
 
 #include "app/autoplay.h"
+#include "app/coming_soon_check.h"
 #include "app/engage_setup.h"
 #include "app/publisher_sdk.h"
 #include "app/registry.h"
 #include "app/remote_settings_setup.h"
 #include "app/splash_start.h"
 #include "app/stage_report.h"
+#include "app/validate_stage_orders.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/scene_loader.h"
-#include "engine/assets/validate.h"
 #include "engine/bindings/install_systems.h"
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
@@ -177,7 +178,11 @@ std::string DefaultDataDir() {
 int Run(const Options& options) {
   engine::ComponentRegistry registry;
   RegisterEverything(registry);
-  if (options.validate) return engine::RunValidate(options.validateDir, registry, std::cout);
+  if (options.validate) {
+    const int code = RunValidateWithStageOrders(options.validateDir, registry, std::cout);
+    const int comingSoonProblems = CheckComingSoonLast(options.validateDir, registry, std::cout);
+    return code != 0 || comingSoonProblems != 0 ? 1 : 0;
+  }
 
   const RunPlan plan = PlanRun(options);
   StartLog(plan);

@@ -24,6 +24,7 @@
 #include "game/core/stage_controller.h"
 #include "game/menus/pause_slider.h"
 #include "game/shooting/bullet_hole_maker.h"
+#include "game/targets/launch_targets.h"
 #include "lib/tween/tweeners.h"
 #include "publisher/core/halcyx.h"
 
@@ -173,6 +174,89 @@ constexpr std::string_view kMovingTargets[] = {"Thief1", "ToyCar",      "PaperSh
                                                "Ant",    "LastLeaf",    "Summer"};
 void BM_GameFrameOnMovingStage(benchmark::State& state) { RunOnStageOf(state, kMovingTargets); }
 BENCHMARK(BM_GameFrameOnMovingStage)->DenseRange(0, 17)->Unit(benchmark::kMicrosecond);
+
+// The same frame on a swinging stage (pendulum, roly-poly, sad grape, paper
+// plane, balloon, golden bubble, turning pizza) after 10 s of its loops, and
+// on a memory stage (candles lit from memory, the tree, the fly's waffles).
+constexpr std::string_view kSwingingTargets[] = {"Pendulum", "RolyPolyToy",   "Grape",  "PaperPlane", "Balloon",
+                                                 "Bubble",   "RotationPizza", "Candle", "MerryXmas",  "CafeFly"};
+void BM_GameFrameOnSwingingStage(benchmark::State& state) { RunOnStageOf(state, kSwingingTargets); }
+BENCHMARK(BM_GameFrameOnSwingingStage)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+
+// The frames of a plate's stack falling into place (burger, waffles): frames
+// 45 to 88 after the stage's reset, before its bodies are put to sleep at
+// 1.5 s. The reset and the stage's start (up to the swaying line) are not
+// timed or counted.
+constexpr std::string_view kStackedPlates[] = {"Burger", "Cafe"};
+void BM_GameFrameWhileAStackSettles(benchmark::State& state) {
+  const std::string_view type = kStackedPlates[static_cast<size_t>(state.range(0)) % 2];
+  state.SetLabel(std::string(type));
+  GameWorld world(StageOf(type));
+  engine::SceneObject* controller = world.scene ? engine::Scene::Find("StageController") : nullptr;
+  auto* stage = controller ? controller->GetComponent<quorl::StageController>() : nullptr;
+  if (!stage || !world.StartAiming()) {
+    state.SkipWithError("the game scene did not reach aiming");
+    return;
+  }
+  constexpr int kFirstTimed = 45, kLastTimed = 88;
+  int sinceReset = kLastTimed;
+  long counted = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    if (sinceReset >= kLastTimed) {
+      state.PauseTiming();
+      stage->PrepareThis();
+      for (sinceReset = 0; sinceReset < kFirstTimed; ++sinceReset) world.engine->Tick(1.0f / 60);
+      state.ResumeTiming();
+    }
+    const long before = engine::testing::Allocations();
+    world.engine->Tick(1.0f / 60);
+    counted += engine::testing::Allocations() - before;
+    ++sinceReset;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(counted) / static_cast<double>(frames));
+}
+BENCHMARK(BM_GameFrameWhileAStackSettles)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+
+// The same frame on a reaction stage after 10 s of its idle animation: the
+// alarm clock rocking and blinking, the camera's light blinking, fourteen
+// stars twinkling, the phone risen, the monster and the fortune cookie still.
+constexpr std::string_view kReactionTargets[] = {"AlarmClock",  "CCTV",    "StarryNight",
+                                                 "StaticPhone", "Monster", "FortuneCookie"};
+void BM_GameFrameOnReactionStage(benchmark::State& state) { RunOnStageOf(state, kReactionTargets); }
+BENCHMARK(BM_GameFrameOnReactionStage)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+// The same frame on the launch and special stages after 10 s: the ball's
+// perspective, the falling pieces settled, the boss's replies cycling, the
+// developer bobbing.
+constexpr std::string_view kLaunchAndSpecialTargets[] = {
+    "Ball", "Popcorn",       "Cereal",     "PieceOfPopcorn", "ToiletPaperHolder", "Boss",
+    "Rate", "MessageTarget", "SkipTarget", "YoutubeVs",      "ComingSoonDev"};
+void BM_GameFrameOnLaunchOrSpecialStage(benchmark::State& state) { RunOnStageOf(state, kLaunchAndSpecialTargets); }
+BENCHMARK(BM_GameFrameOnLaunchOrSpecialStage)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
+
+// Frames while the popcorn bursts: 21 corns flying under Box2D, their stop
+// 6 s away. 300 frames a run, all inside the burst.
+void BM_GameFrameDuringThePopcornBurst(benchmark::State& state) {
+  GameWorld world(StageOf("Popcorn"));
+  engine::SceneObject* controller = world.scene ? world.scene->FindObjectIncludingInactive("StageController") : nullptr;
+  auto* stage = controller ? controller->GetComponent<quorl::StageController>() : nullptr;
+  if (!stage || !world.StartAiming()) {
+    state.SkipWithError("the game scene did not reach aiming on the popcorn stage");
+    return;
+  }
+  for (int i = 0; i < 60; ++i) world.engine->Tick(1.0f / 60);
+  auto* popcorn = stage->Target() ? dynamic_cast<quorl::Popcorn*>(&stage->Target()->TargetComponent()) : nullptr;
+  if (!popcorn) {
+    state.SkipWithError("the popcorn stage has no Popcorn target");
+    return;
+  }
+  popcorn->OnPlayHit();
+  world.engine->Tick(1.0f / 60);
+  TimeFrames(state, [&world] { world.engine->Tick(1.0f / 60); });
+}
+BENCHMARK(BM_GameFrameDuringThePopcornBurst)->Iterations(300)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 // Each frame a hit: the scene hole and a dust puff from their pools, the shot
 // drawn on the target paper, then everything handed back (a stage start).

@@ -14,7 +14,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
-#include "game/targets/mover_pose.h"
+#include "game/targets/mover_test_support.h"
 #include "game/targets/target_test_scene.h"
 
 namespace quorl {
@@ -39,41 +39,16 @@ engine::SceneObject* Part(engine::SceneObject& parent, const std::string& name, 
 
 // One stage around a mover, or a first static stage and the mover second;
 // the clock reads from the mover's reset.
-struct Rig {
-  // `board`: the second stage arrives by the stage-number board.
+struct Rig : testing::TargetRig {
   explicit Rig(testing::TargetMaker make, bool second = false, bool board = false)
-      : scene(Options(std::move(make), second, board)) {
+      : TargetRig(std::move(make), second, board) {
     for (auto& r : scene.records) r->target.position = kMoverPos;
-    moverStage = second ? 2 : 1;
   }
-  static TargetSceneOptions Options(testing::TargetMaker make, bool second, bool board) {
-    TargetSceneOptions o;
-    if (board) o.extra = [](TargetScene& s) { s.transition->showOn = {2}; };
-    o.stages = second ? std::vector<StageSetup>{StageSetup{}, StageSetup{std::move(make)}}
-                      : std::vector<StageSetup>{StageSetup{std::move(make)}};
-    return o;
-  }
-  void Build() {
-    scene.Build();
-    scene.WaitUntil([this] { return Mover()->isActiveAndEnabled(); });
-    resetAt = engine::Time::time();
-  }
-  TargetBehaviour* Mover() const { return scene.Target(moverStage); }
+  TargetBehaviour* Mover() const { return TargetRig::Target(); }
   template <class T>
   T* Target() const {
-    return static_cast<T*>(Mover());
+    return As<T>();
   }
-  float Clock() const { return engine::Time::time() - resetAt; }
-  void RunTo(float t) {
-    while (Clock() < t - 1e-4f) scene.Tick();
-  }
-  // A part's position relative to the mover's stage group.
-  engine::Vector3 InGroup(const engine::SceneObject& part) const {
-    return Mover()->transform().parent()->InverseTransformPoint(part.transform().position());
-  }
-  TargetScene scene;
-  int moverStage = 1;
-  float resetAt = 0;
 };
 
 // ---- makers ----
@@ -364,22 +339,9 @@ TEST(CrossingMoversTest, TheForecastNamesWhereThePartWillBeWhenTheBulletArrives)
     engine::SceneObject* part = nullptr;
     Rig r(m.make(part));
     r.Build();
-    auto* forecast = dynamic_cast<ExposureForecast*>(r.Mover());
-    ASSERT_NE(forecast, nullptr);
-    int checked = 0;
-    for (float at = 0.5f; at < 14; at += 0.37f) {
-      r.RunTo(at);
-      const auto e = forecast->ExposureAt(0.6f);
-      if (!e) continue;
-      r.RunTo(r.Clock() + 0.6f);
-      const engine::Transform* aim = r.Mover()->GetSAim();
-      const engine::Vector2 actual = aim ? aim->position().xy() : r.Mover()->GetTargetPos().xy();
-      // Within the part's reach, give or take a frame of travel.
-      EXPECT_LT(engine::Vector2::Distance(e->point, actual), e->radius + 0.12f)
-          << "at " << at << " predicted " << e->point.x << "," << e->point.y << " actual " << actual.x << ","
-          << actual.y;
-      ++checked;
-    }
+    // Within the part's reach, give or take a frame of travel.
+    const int checked =
+        testing::CheckForecasts(r, 0.5f, 0.37f, [](const ExposureForecast::Exposure& e) { return e.radius + 0.12f; });
     EXPECT_GE(checked, 3);
   }
 }

@@ -663,23 +663,21 @@ std::optional<ExposureForecast::Exposure> Summer::ExposureAt(float secondsAhead)
 
 void SummerWave::Describe(engine::Fields<SummerWave>& f) { f("showSeconds", &SummerWave::showSeconds); }
 
-void SummerWave::onEnable() { StartRoutine(Show()); }
-
-void SummerWave::onDisable() {
-  engine::tween::Kill(&transform());
-  if (auto* s = GetComponent<engine::SpriteRenderer>()) engine::tween::Kill(s);
-}
-
-engine::Routine SummerWave::Show() {
+void SummerWave::onEnable() {
+  // Tweens rather than a routine: a wave every 3 s allocates nothing.
   engine::Transform& t = transform();
   Util::SetLocalScale(t, 0.6f);
-  engine::tween::Scale(t, 1.0f, showSeconds).SetEase(engine::Ease::OutQuad);
+  engine::Tween swell = engine::tween::Scale(t, 1.0f, showSeconds).SetEase(engine::Ease::OutQuad);
   if (auto* s = GetComponent<engine::SpriteRenderer>()) {
     Util::SetAlpha(*s, 1);
     engine::tween::FadeTo(*s, 0.0f, showSeconds).SetEase(engine::Ease::InQuad);
   }
-  co_await engine::WaitForSeconds(showSeconds);
-  sceneObject()->SetActive(false);
+  swell.OnComplete([this] { sceneObject()->SetActive(false); });
+}
+
+void SummerWave::onDisable() {
+  engine::tween::Kill(&transform());
+  if (auto* s = GetComponent<engine::SpriteRenderer>()) engine::tween::Kill(s);
 }
 
 }  // namespace quorl

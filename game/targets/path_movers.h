@@ -435,9 +435,6 @@ class SummerWave : public engine::Component {
   void onEnable() override;
   void onDisable() override;
   static void Describe(engine::Fields<SummerWave>& f);
-
- private:
-  engine::Routine Show();
 };
 
 }  // namespace quorl

@@ -16,7 +16,7 @@
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween_animation.h"
-#include "game/targets/mover_pose.h"
+#include "game/targets/mover_test_support.h"
 #include "game/targets/target_test_scene.h"
 
 namespace quorl {
@@ -513,21 +513,8 @@ TEST(PathMoversTest, TheForecastNamesWhereThePartWillBeWhenTheBulletArrives) {
     SCOPED_TRACE(m.name);
     Rig r(m.make);
     r.Build();
-    auto* forecast = dynamic_cast<ExposureForecast*>(r.Mover());
-    ASSERT_NE(forecast, nullptr);
-    int checked = 0;
-    for (float at = 0.3f; at < 14; at += 0.41f) {
-      r.RunTo(at);
-      const auto e = forecast->ExposureAt(0.6f);
-      if (!e) continue;
-      r.RunTo(r.Clock() + 0.6f);
-      const engine::Transform* aim = r.Mover()->GetSAim();
-      const engine::Vector2 actual = aim ? aim->position().xy() : r.Mover()->GetTargetPos().xy();
-      EXPECT_LT(engine::Vector2::Distance(e->point, actual), 0.1f)
-          << "at " << at << " predicted " << e->point.x << "," << e->point.y << " actual " << actual.x << ","
-          << actual.y;
-      ++checked;
-    }
+    // Taken from the path's own timeline: exact but for a frame's rounding.
+    const int checked = testing::CheckForecasts(r, 0.3f, 0.41f, [](const ExposureForecast::Exposure&) { return 0.1f; });
     EXPECT_GE(checked, 5);
   }
 }

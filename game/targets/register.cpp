@@ -3,7 +3,12 @@
 #include "engine/scene/fields.h"
 #include "game/targets/crossing_movers.h"
 #include "game/targets/in_game_scaler.h"
+#include "game/targets/launch_targets.h"
+#include "game/targets/memory_targets.h"
 #include "game/targets/path_movers.h"
+#include "game/targets/reaction_targets.h"
+#include "game/targets/special_targets.h"
+#include "game/targets/swinging_targets.h"
 #include "game/targets/target_behaviour.h"
 #include "game/targets/timed_exposure_targets.h"
 
@@ -52,6 +57,52 @@ void RegisterTargetComponents(engine::ComponentRegistry& registry) {
   registry.Register<LastLeaf>("LastLeaf");
   registry.Register<Summer>("Summer");
   registry.Register<SummerWave>("SummerWave");
+  registry.Register<FirstCandle>("FirstCandle");
+  registry.Register<Candle>("Candle");
+  registry.Register<XMasStar>("XMasStar");
+  registry.Register<FirePlace>("FirePlace");
+  registry.Register<MerryXmas>("MerryXmas");
+  registry.Register<HotdogSauce>("HotdogSauce");
+  registry.Register<Hotdog>("Hotdog");
+  registry.Register<Burger>("Burger");
+  registry.Register<Cafe>("Cafe");
+  registry.Register<CafeFly>("CafeFly");
+  registry.Register<Pendulum>("Pendulum");
+  registry.Register<RolyPolyToy>("RolyPolyToy");
+  registry.Register<PaperPlane>("PaperPlane");
+  registry.Register<Grape>("Grape");
+  registry.Register<Balloon>("Balloon");
+  registry.Register<Bubble>("Bubble");
+  registry.Register<Soap>("Soap");
+  registry.Register<RotationPizza>("RotationPizza");
+  registry.Register<Monster>("Monster");
+  registry.Register<AlarmClock>("AlarmClock");
+  registry.Register<CCTV>("CCTV");
+  registry.Register<LightBulb>("LightBulb");
+  registry.Register<BrokenWindow>("BrokenWindow");
+  registry.Register<PaintSpray>("PaintSpray");
+  registry.Register<Toothpaste>("Toothpaste");
+  registry.Register<WhippedCream>("WhippedCream");
+  registry.Register<Pinwheel>("Pinwheel");
+  registry.Register<ErasableIcon>("ErasableIcon");
+  registry.Register<ArrangeableIcon>("ArrangeableIcon");
+  registry.Register<Cat>("Cat");
+  registry.Register<TangledEarPhone>("TangledEarPhone");
+  registry.Register<StaticPhone>("StaticPhone");
+  registry.Register<FortuneCookie>("FortuneCookie");
+  registry.Register<StarryNight>("StarryNight");
+  registry.Register<WV>("WV");
+  registry.Register<Ball>("Ball");
+  registry.Register<Popcorn>("Popcorn");
+  registry.Register<Cereal>("Cereal");
+  registry.Register<PieceOfPopcorn>("PieceOfPopcorn");
+  registry.Register<ToiletPaperHolder>("ToiletPaperHolder");
+  registry.Register<Boss>("Boss");
+  registry.Register<Rate>("Rate");
+  registry.Register<MessageTarget>("MessageTarget");
+  registry.Register<SkipTarget>("SkipTarget");
+  registry.Register<ComingSoonDev>("ComingSoonDev");
+  registry.Register<YoutubeVs>("YoutubeVs");
 }
 
 }  // namespace quorl

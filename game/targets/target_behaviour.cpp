@@ -90,6 +90,8 @@ Grade TargetBehaviour::CalculateGrade() {
   return Grade::C;
 }
 
+void TargetBehaviour::SetGradePoint(GradePoint* point) { gradePoint_ = point; }
+
 engine::Transform* TargetBehaviour::GetSAim() {
   const GradePoint* point = gradePoint_.get();
   return point ? point->GetXTrans() : nullptr;

@@ -93,6 +93,8 @@ class TargetBehaviour : public GameBehaviour, public StageTarget {
   // The scope's locked aim point; the origin (logged once) without a scope.
   engine::Vector3 AimPoint();
   GradePoint* gradePoint() const { return gradePoint_.get(); }
+  // Grades and marks against `point` instead of the one found at onCreate.
+  void SetGradePoint(GradePoint* point);
 
   engine::Ref<StageController> stage;
   engine::Ref<Scope> scope;

@@ -21,6 +21,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/sprite.h"
+#include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -55,12 +56,14 @@ struct TargetSceneOptions {
   GameMode::Mode mode = GameMode::Mode::nonereload;
   // Called inside the build, after the interface and before the installer.
   std::function<void(TargetScene&)> extra;
+  // Non-empty: Prefs live in this folder, so a later scene on it restarts the game.
+  std::string dataDir;
 };
 
 class TargetScene : public GameTestScene {
  public:
-  static constexpr std::initializer_list<const char*> kSounds = {"reload", "wrong", "aim",  "shoot",       "hit",
-                                                                 "miss",   "click", "ding", "target_paper"};
+  static constexpr std::initializer_list<const char*> kSounds = {
+      "reload", "wrong", "aim", "shoot", "hit", "miss", "click", "ding", "target_paper", "pendulum", "bell", "xmas"};
 
   // Adds the default 1 x 1 collider to a target object.
   static void AddCollider(engine::SceneObject& o, engine::Vector2 size = {1, 1}) {
@@ -79,7 +82,8 @@ class TargetScene : public GameTestScene {
     return point;
   }
 
-  explicit TargetScene(TargetSceneOptions options = {}) : options_(std::move(options)) {
+  explicit TargetScene(TargetSceneOptions options = {})
+      : GameTestScene(engine::EngineConfig{options.dataDir}), options_(std::move(options)) {
     engine::InstallPhysics(engine);
     engine::InstallInput(engine);
     InstallRecordedAudio(kSounds);
@@ -151,6 +155,13 @@ class TargetScene : public GameTestScene {
   // Waits until the result panel is up and its buttons are set.
   bool WaitForResult() {
     return WaitUntil([this] { return resultPanel->activeSelf() && Status() == Game::Status::StageEnd; }, 900);
+  }
+  // Clears the stage being aimed at and goes on with next; true once the
+  // next stage aims.
+  bool ClearAndGoNext() {
+    if (!Shoot() || !WaitForResult()) return false;
+    Click(nextButton);
+    return WaitForAiming();
   }
 
   TargetBehaviour* Target(int stageId) const { return targets[static_cast<size_t>(stageId - 1)]; }
@@ -252,6 +263,51 @@ class TargetScene : public GameTestScene {
   }
 
   TargetSceneOptions options_;
+};
+
+// One stage around a target that runs its own clock (or a first static stage
+// and that target second), read from the target's reset.
+struct TargetRig {
+  // `board`: the second stage arrives by the stage-number board.
+  explicit TargetRig(TargetMaker make, bool second = false, bool board = false)
+      : scene(Options(std::move(make), second, board)), stage(second ? 2 : 1) {}
+  static TargetSceneOptions Options(TargetMaker make, bool second, bool board) {
+    TargetSceneOptions o;
+    if (board) o.extra = [](TargetScene& s) { s.transition->showOn = {2}; };
+    o.stages = second ? std::vector<StageSetup>{StageSetup{}, StageSetup{std::move(make)}}
+                      : std::vector<StageSetup>{StageSetup{std::move(make)}};
+    return o;
+  }
+  // Builds the scene and starts the clock at the target's reset.
+  void Build() {
+    scene.Build();
+    scene.WaitUntil([this] { return Target()->isActiveAndEnabled(); });
+    resetAt = engine::Time::time();
+  }
+  // The retry button's way: the stage again from its reset.
+  bool Retry() {
+    scene.stage->PrepareThis();
+    const bool reset = scene.WaitUntil([this] { return Target()->isActiveAndEnabled(); });
+    resetAt = engine::Time::time();
+    return reset;
+  }
+  TargetBehaviour* Target() const { return scene.Target(stage); }
+  template <class T>
+  T* As() const {
+    return static_cast<T*>(Target());
+  }
+  float Clock() const { return engine::Time::time() - resetAt; }
+  void RunTo(float t) {
+    while (Clock() < t - 1e-4f) scene.Tick();
+  }
+  // A part's position relative to the target's stage group.
+  engine::Vector3 InGroup(const engine::SceneObject& part) const {
+    return Target()->transform().parent()->InverseTransformPoint(part.transform().position());
+  }
+
+  TargetScene scene;
+  int stage = 1;
+  float resetAt = 0;
 };
 
 }  // namespace quorl::testing

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -59,7 +60,8 @@ class GameTestScene {
   // Where the scenes that shoot put every stage's target (on the hit layer).
   static constexpr engine::Vector3 kTargetPos{0.5f, 1.0f, 0};
 
-  GameTestScene() {
+  // `config`: a data folder keeps Prefs on disk, for tests that restart on it.
+  explicit GameTestScene(engine::EngineConfig config = {}) : engine(std::move(config)) {
     engine::Log::ClearLines();
     engine::InstallPrefs(engine);
     engine::InstallTweens(engine);

@@ -25,6 +25,8 @@ import scene_engage
 import scene_rewards
 import words
 import stages_paths
+import stage_order
+import coming_soon
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 SHOW_ON = [5, 9, 13, 17, 21, 25, 29, 33]
@@ -33,6 +35,9 @@ NOTE = "Generated content; see docs of the formats in engine/render/sprite.h and
 
 def main():
     built = [fn() for fn in stage_defs.STAGES]
+    # Every remembered key written once, before any stage reads it; the scene's other orders are checked too.
+    stage_order.use({key: stage_order.memory_keys(tpl) for key, _rec, _sprites, tpl in built})
+    stage_order.require([key for key, *_ in built], stage_order.USES, "PLAY_ORDER")
     # The words first: the scene's labels and the stage records carry their indices.
     table = words.Table([rec["target"]["name"] for _key, rec, *_rest in built])
     words.use(table)
@@ -82,6 +87,7 @@ def main():
     write(os.path.join(ASSETS, "templates/%s.json" % scene_rifles.TOAST_TEMPLATE), scene_rifles.toast_template())
     write(os.path.join(ASSETS, "lang/words.json"), table.document())
     keys = [k for k, *_ in built]
+    coming_soon.check_coming_soon_last(scene_def.stage_orders(keys))
     # The board every fourth stage, on through stages added after the list.
     show_on = SHOW_ON + list(range(SHOW_ON[-1] + 4, len(keys) + 1, 4))
     game_scene = scene_def.scene(keys, show_on)

@@ -6,12 +6,15 @@ import holes
 import scene_reload
 import scene_rifles
 import scene_pause
+import stages  # noqa: F401  (first: it imports the stage modules, which read its helpers)
 import stages_paths
 import scene_ads
 import scene_engage
 import scene_rewards
 import scene_promotion
+import stage_order
 import words
+import coming_soon
 
 SOUNDS = ["aim", "alarm", "bell", "clank", "click", "erase_folder", "gacha", "hit", "miss", "monster",
           "monster_boom", "pendulum", "reload", "shoot", "spray", "stage_transition", "target_paper", "wrong", "xmas"]
@@ -81,19 +84,18 @@ def button(name, sprite_name, pos, size, behaviour, caption=None, caption_size=7
 
 # ---- remote configuration -------------------------------------------------------------
 REMOTE_VERSION = "_v1"
-# A stage that remembers what happened in an earlier one must come after it.
-MEMORY_PAIRS = [("cat_cutout", "cat_returns"), ("archery", "trophy")]
-
-
 def stage_orders(stage_names):
     """Order 0 as authored; order 1 swaps neighbours after the tutorial stage,
-    skipping a swap that would put a memory pair out of order."""
+    skipping a swap that would put a memory reader before its writer."""
     order = list(stage_names)
     for i in range(1, len(order) - 1, 2):
         swapped = order[:i] + [order[i + 1], order[i]] + order[i + 2:]
-        if all(swapped.index(a) < swapped.index(b) for a, b in MEMORY_PAIRS if a in order and b in order):
+        if not stage_order.problems(swapped):
             order = swapped
+    order = coming_soon.coming_soon_last(order)
     assert order[0] == stage_names[0] and sorted(order) == sorted(stage_names)
+    for i, o in enumerate([stage_names, order]):
+        stage_order.require(o, stage_order.USES, "remote order %d" % i)
     return [list(stage_names), order]
 
 

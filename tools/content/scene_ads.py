@@ -102,12 +102,13 @@ def ads_skip():
 
 def fail_screen_buttons():
     """The fail screen's own skip (slides in from the right, bounces every third miss) and plain retry."""
-    skip = _ui("FailSkipButton", _rt((0.5, 0.5), (392, 264), (400, 130)), [
+    # Hung from its top edge: clear of the skip tab above and the card below.
+    skip = _ui("FailSkipButton", dict(_rt((0.5, 0.5), (392, 264), (400, 130)), pivot=[0.5, 1]), [
         {"type": "Image", "sprite": "sprite:ui_btn_small", "raycastTarget": True}, {"type": "Button"}], [
         _ui("Icon", _rt((0.5, 0.5), (-120, 4), (90, 52)), [_img("ui_ad_video")]),
         _ui("Label", _rt((0.5, 0.5), (40, 4), (220, 100)), [_text("SKIP", 54)] + words.localizers("SKIP", 54)),
     ], active=False)
-    retry = _ui("FailRetryButton", _rt((0.5, 0.5), (300, -200), (150, 150)), [
+    retry = _ui("FailRetryButton", _rt((0.5, 0.5), (390, -260), (150, 150)), [
         {"type": "Image", "sprite": "sprite:ui_btn_retry", "raycastTarget": True}, {"type": "Button"},
         {"type": "FailISShowTimeRetryButton"}])
     holder = _ui("FailISShowTime", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],

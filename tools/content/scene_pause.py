@@ -106,10 +106,10 @@ def _switch(name, behaviour, y):
 
 def setting_page():
     return _ui("SettingPanel", _rt((0.5, 0.0), (0, 360), (800, 560)), None, [
-        _label("Title", "SETTINGS", 56, pos=(0, 210), color=BROWN),
-        _switch("SoundToggle", "SoundToggleButton", 60),
-        _switch("HapticToggle", "HapticToggleButton", -110),
-        __import__("scene_engage").achievement_button(),
+        _label("Title", "SETTINGS", 56, pos=(0, 290), color=BROWN),
+        _switch("SoundToggle", "SoundToggleButton", 150),
+        _switch("HapticToggle", "HapticToggleButton", 10),
+        __import__("scene_engage").achievement_button(-130),
         scene_promotion.more_games_button(),
         scene_promotion.developer_strip(),
     ])

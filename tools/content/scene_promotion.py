@@ -91,7 +91,7 @@ def _label(name, t, size, pos=(0, 0), box=(400, 80), color=WHITE):
 
 def more_games_button():
     """The settings page's "More games": the picked game's clip loops beside the button."""
-    return _ui("MoreGames", _rt((0.5, 0.5), (0, -245), (640, 100)), [_img("ui_btn_green"), {"type": "VideoPlayer",
+    return _ui("MoreGames", _rt((0.5, 0.5), (0, -255), (640, 100)), [_img("ui_btn_green"), {"type": "VideoPlayer",
                                                                       "targetImage": "@/Canvas/PauseUI/Slider/"
                                                                       "SettingPanel/MoreGames/Clip#Image"},
                                                                      {"type": "CPButton"}], [

@@ -669,7 +669,7 @@ def pizza():
             grade_point((0, 0), 0.25, 0.6, 0.95),
         ], [target_comp("AimPositionTarget", key, fix=[0, -0.4, 0]), circle_col(1.25)], layer=HIT_LAYER),
     ])
-    rec = record(key, "pizza", 75, tpos, (0, 0.9), 2.4, (0, 0.9), 2.3, "pizza", alias="ROT_PIZZA")
+    rec = record(key, "pizza", 75, tpos, (0, 0.9), 2.4, (0, 0.9), 2.3, "pizza")
     return key, rec, sprites, tpl
 
 
@@ -718,67 +718,7 @@ def cat_returns():
     return key, rec, sprites, tpl
 
 
-# ---------------------------------------------------------------------------------------------
-# 11. The rating board on the rooftop: four stars lit, shoot the fifth.
-def rating_board(lit):
-    shapes = [
-        rrect((0, -0.08), (8.4, 3.0), 0.35, "#00000040"),
-        rrect((0, 0), (8.4, 3.0), 0.35, "#2F2A4A", ol(INK, 0.07)),
-        rrect((0, 0), (8.0, 2.6), 0.25, "#3D3760"),
-        text("RATE US!" if lit < 5 else "THANK YOU!", (0, 0.85), 0.5, WHITE),
-    ]
-    for i in range(5):
-        c = (-2.8 + 1.4 * i, -0.3)
-        if i < lit:
-            shapes.append(poly(star(c, 0.62, 0.27), GOLD, ol(GOLD_D, 0.06)))
-            shapes.append(poly(star((c[0] - 0.05, c[1] + 0.06), 0.3, 0.13), "#FFE9A3"))
-        else:
-            shapes.append(poly(star(c, 0.62, 0.27), "#4E4775", ol("#8A82B8", 0.06)))
-    return shapes
-
-
-@stage
-def rating():
-    key = "rating"
-    sprites = [
-        backdrop("bg_city", [
-            sky(["#5FB7EA", "#77C3EE", "#90CFF2", "#A9DBF5", "#C2E6F8"], bottom=-1.0),
-            cloud((-3.5, 5.4), 0.7), cloud((3.0, 5.8), 0.5),
-            [rect((x, -1.0 + h / 2), (w, h), c, ol(INK, 0.04)) for x, w, h, c in
-             ((-5.2, 1.4, 4.5, "#8FA3C7"), (-3.8, 1.2, 3.2, "#A3B5D6"), (-2.4, 1.6, 5.2, "#7F93BA"),
-              (2.6, 1.5, 4.2, "#8FA3C7"), (4.0, 1.3, 5.6, "#7F93BA"), (5.4, 1.2, 3.6, "#A3B5D6"))],
-            [rect((x + dx, y), (0.2, 0.28), "#E6F0FF") for x, top in ((-5.2, 3.5), (-2.4, 4.2), (2.6, 3.2), (4.0, 4.6))
-             for dx in (-0.3, 0.3) for y in (top - 0.5, top - 1.3, top - 2.1, top - 2.9)],
-            ground(-1.4, ["#9E98B4", "#928CA9", "#86809E", "#7A7493"]),
-            rect((0, -1.35), (BG_W, 0.15), "#B8B2C6"),
-        ]),
-        sprite("rating_board_4", rating_board(4)),
-        sprite("rating_board_5", rating_board(5)),
-        sprite("board_legs", [rect((-3.0, -1.6), (0.3, 3.2), GREY_D, ol(INK, 0.05)),
-                              rect((3.0, -1.6), (0.3, 3.2), GREY_D, ol(INK, 0.05)),
-                              line([(-3.0, -2.8), (3.0, -0.6)], 0.1, GREY_D), line([(3.0, -2.8), (-3.0, -0.6)], 0.1, GREY_D)]),
-        sprite("pigeon", [
-            ell((0, 0), (0.8, 0.55), "#9FA6BA", ol(INK, 0.05)), circ((0.35, 0.25), 0.2, "#8A92A8", ol(INK, 0.04)),
-            circ((0.4, 0.28), 0.04, INK), poly([(0.52, 0.25), (0.68, 0.2), (0.52, 0.16)], ORANGE),
-            ell((0.12, 0.08), (0.3, 0.16), "#7ED1B8"),
-            line([(0.0, -0.27), (0.0, -0.36)], 0.04, ORANGE), line([(0.12, -0.27), (0.12, -0.36)], 0.04, ORANGE),
-        ]),
-    ]
-    tpos = (0.0, 1.3)
-    star5 = (2.8, -0.3)
-    tpl = root([
-        bg_obj("bg_city"),
-        art("Legs", "board_legs", (0, 0.0), -10),
-        art("Pigeon", "pigeon", (-2.4, -1.0), 5, comps=[bob(0.05, 0.7)]),
-        obj("Target", tpos, [
-            art("Board", "rating_board_4", (0, 0), 2),
-            obj("Star5", star5, [grade_point((0, 0), 0.2, 0.4, 0.56)], [circle_col(0.55)], layer=HIT_LAYER),
-        ], [target_comp("SpriteChangableTarget", key, changeSpriteRenderer="@./Target/Board#SpriteRenderer",
-                        normal="sprite:rating_board_4", hit="sprite:rating_board_5")]),
-    ])
-    sy = tpos[1] + star5[1]
-    rec = record(key, "five stars", 80, tpos, (0, sy), 2.2, (1.3, sy), 2.2, "rating_board_5", alias="RATE", delay=1.3)
-    return key, rec, sprites, tpl
+# 11. The store rating screen lives with the special stages (stages_special.py).
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1155,22 +1095,42 @@ def bell():
 import stages_timed  # noqa: E402  (it reads the helpers above)
 import stages_movers  # noqa: E402
 import stages_paths  # noqa: E402
+import stages_memory  # noqa: E402
+import stages_swing  # noqa: E402
+import stages_reaction  # noqa: E402  (its stages register through `stage`)
+import stages_launch  # noqa: E402
+import stages_special  # noqa: E402
+import coming_soon  # noqa: E402
 
 PLAY_ORDER = [
     "paper_target", "bean_can", "balloons", "alarm_clock", "apple",
+    "candle_first", "pendulum", "hotdog_sauce",
     "range_panels", "last_leaf", "thief_wall", "cat_cutout", "boomerang", "traffic_light", "toy_car", "ant_butter",
     "spider", "whack_mole", "paper_ship", "party_balloon",
+    "football", "message",
+    "roly_poly", "candles", "xmas_star", "grape",
     "archery", "phone", "flying_fish", "tire_road", "pizza", "ghost_windows", "summer_sea", "ladybugs", "cat_returns",
     "phone_toss", "faucet", "thief_zigzag",
+    "popcorn", "skip_button", "piece_of_popcorn",
+    "hotdog", "paper_plane", "fireplace", "balloon_sway", "burger",
     "rating", "garden_spider", "cellar_spider", "toilet_paper", "ghost_drift", "snowman", "lookalikes", "clay_pigeon",
     "trophy", "circus_rings", "spring_stairs", "red_bean_cans",
+    "boss", "cereal", "channels",
+    "bubbles", "merry_xmas", "cafe", "soap",
     "wanted", "spray_can", "bell",
+    "rotation_pizza", "cafe_fly",
+    "toilet_paper_holder",
+    "coming_soon",  # always last
 ]
+PLAY_ORDER = stages_reaction.mixed_in(PLAY_ORDER)
 
 
 def _ordered():
-    by_name = {fn.__name__: fn for fn in STAGES + stages_timed.TIMED + stages_movers.MOVERS + stages_paths.PATHS}
+    by_name = {fn.__name__: fn for fn in STAGES + stages_timed.TIMED + stages_movers.MOVERS + stages_paths.PATHS +
+               stages_memory.MEMORY + stages_swing.SWING}
+    by_name.update({fn.__name__: fn for fn in stages_launch.LAUNCH + stages_special.SPECIAL})
     assert sorted(by_name) == sorted(PLAY_ORDER), "PLAY_ORDER must name every stage once"
+    coming_soon.check_coming_soon_last([PLAY_ORDER])
     return [by_name[name] for name in PLAY_ORDER]
 
 

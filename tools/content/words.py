@@ -84,6 +84,25 @@ SCENE_WORDS = [
     ("More games", "다른 게임"),
     ("REQUEST REVIEW", "리뷰 요청"),
     ("NEXT PROMO", "다음 홍보"),
+    # The special stages' signs and chat lines (stages_special.py).
+    ("BOSS", "부장님"),
+    ("Where is the report?", "보고서 어디 있어요?"),
+    ("Sorry, I overslept...", "죄송해요, 늦잠 잤어요..."),
+    ("Almost done!", "거의 다 했어요!"),
+    ("It's on your desk already.", "벌써 책상 위에 있어요."),
+    ("Who is this?", "누구세요?"),
+    ("AGAIN?!", "또요?!"),
+    ("You said that yesterday.", "어제도 그렇게 말했잖아요."),
+    ("Great job! Take a day off.", "잘했어요! 하루 쉬어요."),
+    ("YOU'RE FIRED.", "당신은 해고예요."),
+    ("Enjoying the game? Rate us!", "재밌나요? 별점을 주세요!"),
+    ("Chat", "채팅"),
+    ("An ad? Skip it!", "광고예요? 건너뛰세요!"),
+    ("SKIP", "건너뛰기"),
+    ("SUBSCRIBE", "구독"),
+    ("SUBSCRIBED", "구독 중"),
+    ("NEW STAGES COMING SOON!", "새 스테이지가 곧 나와요!"),
+    ("The developer is on it.", "개발자가 만드는 중이에요."),
 ]
 SCENE_WORDS += __import__("scene_engage").WORDS  # the rate, channel and share prompts, the reminders
 
@@ -132,7 +151,88 @@ TARGET_KO = {
     "ant": "개미",
     "last leaf": "마지막 잎새",
     "floating leaf": "떠다니는 나뭇잎",
+    # The memory and swinging stages.
+    "burger": "햄버거",
+    "candle": "양초",
+    "candles": "촛대",
+    "christmas star": "크리스마스 별",
+    "christmas tree": "크리스마스 트리",
+    "fireplace bell": "벽난로 종",
+    "fly": "파리",
+    "golden bubble": "황금 비눗방울",
+    "hot dog": "핫도그",
+    "ketchup or mustard": "케첩 아니면 머스터드",
+    "paper plane": "종이비행기",
+    "party balloon": "파티 풍선",
+    "pendulum": "진자",
+    "roly-poly": "오뚝이",
+    "sad grape": "슬픈 포도",
+    "soap": "비누",
+    "turning pizza": "빙글빙글 피자",
+    "waffles": "와플",
+    # The reaction stages (stages_reaction.py).
+    "belly monster": "배꼽 괴물",
+    "ringing clock": "울리는 시계",
+    "security camera": "보안 카메라",
+    "light bulb": "전구",
+    "window": "창문",
+    "spray can": "스프레이 캔",
+    "toothpaste": "치약",
+    "whipped cream": "휘핑크림",
+    "pinwheel": "바람개비",
+    "messy folder": "지저분한 폴더",
+    "desktop icons": "바탕화면 아이콘",
+    "shivering cat": "떨고 있는 고양이",
+    "earphones": "이어폰",
+    "cinema phone": "영화관 휴대폰",
+    "fortune cookie": "포춘 쿠키",
+    "missing star": "빠진 별",
+    "eye chart": "시력표",
+    # The launch and special stages.
+    "football": "축구공",
+    "popcorn": "팝콘",
+    "cereal": "시리얼",
+    "popcorn bucket": "팝콘 통",
+    "toilet paper holder": "휴지걸이",
+    "boss": "부장님",
+    "message": "메시지",
+    "skip button": "건너뛰기 버튼",
+    "channels": "채널",
+    "developer": "개발자",
 }
+
+# The reaction stages' signs: key -> (English, Korean). Each sign is drawn once per language and the scene's
+# SpriteLocalizer shows the one in force.
+REACTION_SIGNS = {
+    "monster": ("DON'T POKE", "찌르지 마시오"),
+    "ouch": ("OUCH!", "아야!"),  # the monster's pop-up
+    "clock": ("EXAM TODAY!", "오늘 시험!"),
+    "cctv": ("SMILE, YOU'RE ON CAMERA", "웃으세요, 촬영 중"),
+    "bulb": ("LIGHTS OUT, PLEASE", "불 좀 꺼 주세요"),
+    "window": ("NO BALL GAMES", "공놀이 금지"),
+    "spray": ("MODERN ART", "현대 미술"),
+    "toothpaste": ("BRUSH TWICE A DAY", "하루 두 번 양치"),
+    "cream": ("SOMETHING'S MISSING", "뭔가 빠졌어요"),
+    "pinwheel": ("NO WIND TODAY", "오늘은 바람이 없어요"),
+    "folder": ("DELETE ME", "나를 지워 줘"),
+    "icons": ("TIDY UP", "정리하기"),
+    "cat": ("FREE HUGS", "안아 주세요"),
+    "earphones": ("UNTANGLE ME", "풀어 줘요"),
+    "cinema": ("PHONES OFF", "휴대폰을 꺼 주세요"),
+    "cookie": ("BREAK FOR LUCK", "깨뜨려 행운을"),
+    "stars": ("ONE IS MISSING", "하나가 없어요"),
+    "chart": ("FIND THE V", "V를 찾아요"),
+}
+
+# The fortune cookie's slips: (English, Korean), the same fortune in both, as many of each.
+FORTUNES = [
+    ("Good luck is coming your way", "곧 행운이 찾아와요"),
+    ("Your aim will be true today", "오늘은 백발백중이에요"),
+    ("A pleasant surprise awaits", "기분 좋은 일이 기다려요"),
+    ("Patience brings the best shot", "기다림이 최고의 한 발을 만들어요"),
+    ("Someone is thinking of you", "누군가 당신을 생각하고 있어요"),
+    ("You will find what you seek", "찾던 것을 곧 찾게 돼요"),
+]
 
 
 def target_english(name):
