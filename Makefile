@@ -12,6 +12,7 @@ GENERATOR := -G Ninja
 CHECK_FLAGS := "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 
 .PHONY: all setup build run test bench sanitize tsan validate fuzz balance clean internal
+.PHONY: web-setup web-test
 
 all: build
 
@@ -60,6 +61,26 @@ balance: setup build
 
 fuzz: setup
 	@scripts/fuzz
+
+# The browser build: Debian's emscripten over the libraries scripts/setup-web
+# builds from Debian's source packages (cached in build/web-deps).
+WEB_CMAKE_BUILD ?= build/web-cmake
+WEB_JOBS ?= 3
+WEB_TESTS := engine_core_tests engine_prefs_tests engine_tween_tests engine_physics_tests engine_input_tests \
+  engine_audio_tests engine_render_tests engine_ui_tests engine_assets_tests engine_services_tests \
+  engine_bindings_tests orvo_tests pellam_tests quorl_game_tests
+
+web-setup:
+	@scripts/setup-web
+
+$(WEB_CMAKE_BUILD)/build.ninja: | web-setup
+	cmake -S . -B $(WEB_CMAKE_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DQUORL_BENCH=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/web-toolchain.cmake
+
+# The engine, lib, publisher and game tests in node (web/test-skips.txt: what cannot run there).
+web-test: web-setup $(WEB_CMAKE_BUILD)/build.ninja
+	cmake --build $(WEB_CMAKE_BUILD) -j $(WEB_JOBS) --target quorl_app $(WEB_TESTS)
+	@web/run-tests $(WEB_CMAKE_BUILD)
 
 clean:
 	rm -rf build

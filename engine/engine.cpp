@@ -172,7 +172,10 @@ void Engine::ResumeEntry(detail::RoutineEntry* e) {
   // A throw inside the routine ends the whole routine (nested ones included)
   // and is reported here, at the boundary, with its owner.
   CallGameCode(e->owner, "routine", [e] {
-    e->leaf.resume();
+    do {
+      e->handOff = false;
+      e->leaf.resume();
+    } while (e->handOff);
     if (e->failure) std::rethrow_exception(std::exchange(e->failure, nullptr));
   });
   e->running = false;

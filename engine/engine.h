@@ -249,6 +249,7 @@ struct RoutineEntry {
   Component* owner = nullptr;
   Routine::Handle top;
   coro::coroutine_handle<> leaf;  // the innermost running routine
+  bool handOff = false;           // leaf changed within this step: resume it too
   WaitKind wait = WaitKind::None;
   double until = 0;
   int64_t waitFrame = 0;

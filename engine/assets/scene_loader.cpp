@@ -325,8 +325,10 @@ void SceneBuilder::BuildComponent(SceneObject* obj, const FieldNode& node) {
   }
   // "#Type" overrides address the first component of that type on an object.
   bool first = true;
-  for (size_t i = 0; i < obj->componentCount(); ++i)
-    if (std::type_index(typeid(*obj->component(i))) == entry->type) first = false;
+  for (size_t i = 0; i < obj->componentCount(); ++i) {
+    const Component& c = *obj->component(i);  // typeid of a call's result warns on clang
+    if (std::type_index(typeid(c)) == entry->type) first = false;
+  }
   const FieldNode* merged = &node;
   for (size_t i = layers_.size(); i-- > 0;) {
     Layer& layer = *layers_[i];
@@ -580,8 +582,10 @@ void SceneBuilder::Resolve(bool absolute) {
         continue;
       }
       Component* found = nullptr;
-      for (size_t i = 0; i < obj->componentCount() && !found; ++i)
-        if (std::type_index(typeid(*obj->component(i))) == entry->type) found = obj->component(i);
+      for (size_t i = 0; i < obj->componentCount() && !found; ++i) {
+        Component* c = obj->component(i);
+        if (std::type_index(typeid(*c)) == entry->type) found = c;
+      }
       if (!found) {
         Report(*p.at, fmt::format("expected a {} on \"{}\", found \"{}\" (its components: {})", type, obj->path(), ref,
                                   ComponentList(obj)));

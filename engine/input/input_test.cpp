@@ -108,7 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
                           "# a comment\n\n   \njump @1 1 1\ntap @x 1 1\ntap @2 7 8   # trailing comment\ntap @3 9\r\n"
                           "tap -1 1 1\ntap @4 1 nan\ntap\t@5\t11\t12\r\n",
                           {{2, {7, 8}, false}, {5, {11, 12}, false}},
-                          5}),
+                          5},
+                      ScriptCase{"NumbersArePlainDecimalsOnly",
+                                 "tap 2.5e-1 1.5e1 -2\ntap +0.3 1 1\ntap 0x1p-2 1 1\ntap inf 1 1\n"
+                                 "tap 1e400 1 1\ntap @6 1 infinity\ntap 0.3 1e-1x 1",
+                                 {{4, {15, -2}, false}},
+                                 6}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(InputTest, TapsAddedByCodeArriveAtTheirFrameAndTime) {

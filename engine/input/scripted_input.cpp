@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
+#include <string>
 
 #include "engine/log/log.h"
 
@@ -46,9 +48,25 @@ bool ParseWhole(std::string_view word, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
+// A whole finite decimal number. strtod, not from_chars: libc++ 13 (the web
+// toolchain) has no floating-point from_chars. The character check keeps out
+// what strtod alone would take (a leading sign '+', hex, "inf", "nan").
+bool ParseDouble(std::string_view word, double& out) {
+  if (word.empty() || word.front() == '+') return false;
+  for (const char c : word) {
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
+  }
+  const std::string text(word);
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
 bool ParseFloat(std::string_view word, float& out) {
   double v = 0;
-  if (!ParseWhole(word, v) || !std::isfinite(v)) return false;
+  if (!ParseDouble(word, v)) return false;
   out = static_cast<float>(v);
   return true;
 }
@@ -101,7 +119,7 @@ ParsedScript ParseInputScript(std::string_view text, std::string_view sourceName
       }
     } else {
       ev.byFrame = false;
-      if (!ParseWhole(when, ev.time) || !std::isfinite(ev.time) || ev.time < 0) {
+      if (!ParseDouble(when, ev.time) || !std::isfinite(ev.time) || ev.time < 0) {
         fail(fmt::format("\"{}\" is not a time (seconds from 0, or @frame)", when));
         continue;
       }

@@ -12,6 +12,10 @@ using std::suspend_never;
 }  // namespace engine::coro
 #else
 #include <experimental/coroutine>
+// clang 14 warns at every coroutine that the experimental traits will go in
+// LLVM 15; this toolchain has no other. Off for the files that include this
+// shim (the warning fires where coroutines are written, so no pop).
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"
 namespace engine::coro {
 using std::experimental::coroutine_handle;
 using std::experimental::noop_coroutine;

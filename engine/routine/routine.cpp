@@ -4,20 +4,20 @@
 
 namespace engine {
 
-coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    coro::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
   auto& p = h.promise();
-  if (p.entry && p.entry->failure) {
+  if (!p.entry) return;
+  if (p.entry->failure) {
     // A nested routine threw: its parents do not go on either.
     p.entry->done = true;
-    return coro::noop_coroutine();
+    return;
   }
   if (p.parent) {
     p.entry->leaf = p.parent;
-    return p.parent;  // the awaiting routine goes on at once
+    p.entry->handOff = true;  // the awaiting routine goes on in this same step
+    return;
   }
-  if (p.entry) p.entry->done = true;
-  return coro::noop_coroutine();
+  p.entry->done = true;
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
@@ -36,13 +36,15 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
-coro::coroutine_handle<> Routine::await_suspend(coro::coroutine_handle<> awaiting) {
+bool Routine::await_suspend(coro::coroutine_handle<> awaiting) {
   auto parent = Handle::from_address(awaiting.address());
   auto& child = handle_.promise();
   child.entry = parent.promise().entry;
   child.parent = awaiting;
-  if (child.entry) child.entry->leaf = handle_;
-  return handle_;
+  if (!child.entry) return false;  // not under the engine: nothing to run it
+  child.entry->leaf = handle_;
+  child.entry->handOff = true;  // the child's first step runs in this same step
+  return true;
 }
 
 namespace detail {

@@ -42,7 +42,7 @@ class Routine {
     coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
+      void await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -63,9 +63,12 @@ class Routine {
   bool valid() const { return static_cast<bool>(handle_); }
   Handle release() { return std::exchange(handle_, {}); }
 
-  // Awaiting a routine runs it as a child of the awaiting one.
+  // Awaiting a routine runs it as a child of the awaiting one. No awaiter
+  // returns a handle to resume (symmetric transfer needs guaranteed tail calls,
+  // which WebAssembly in phone browsers lacks): each hands the next routine to
+  // the engine, which resumes it in the same step (RoutineEntry::handOff).
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> awaiting);
+  bool await_suspend(coro::coroutine_handle<> awaiting);
   void await_resume() const noexcept {}
 
  private:

@@ -1,0 +1,22 @@
+# The web build's own targets (make web, make web-test), included last by the
+# top-level CMakeLists.txt when the web toolchain is in use.
+
+# emcc's JavaScript optimizer needs Debian's node modules (acorn), which a
+# node from outside Debian does not look for.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+
+# The test programs run in node with the host's files (the sources' test data
+# and assets), as they do natively.
+function(quorl_web_tests dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    if(t MATCHES "_tests$")
+      target_link_options(${t} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(s IN LISTS subdirs)
+    quorl_web_tests(${s})
+  endforeach()
+endfunction()
+quorl_web_tests(${PROJECT_SOURCE_DIR})
