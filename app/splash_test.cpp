@@ -78,7 +78,10 @@ struct SplashWorld {
            transfer->async.load()->state() == engine::AsyncSceneLoad::State::Reading;
   }
   bool WaitForLoad() {
-    for (int i = 0; i < 12000 && Reading(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 12000 && Reading(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      world.engine().Tick(0);  // a frame that takes the worker's result, no time passing
+    }
     while (!LoadBuilt() && world.engine().timeState().unscaledTime < 2.5) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       world.Step(1);
