@@ -282,7 +282,7 @@ const GlyphCache::Glyph& GlyphCache::GetGlyph(const Font& font, int pixelSize, c
           SDL_Rect src{x0, y0, w, h}, dst{px, py, w, h};
           SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
           SDL_BlitSurface(argb, &src, pages_[static_cast<size_t>(page)].surface, &dst);
-          pages_[static_cast<size_t>(page)].dirty = true;
+          pages_[static_cast<size_t>(page)].MarkDirty(px, py, w, h);
           g.page = page;
           g.x = px, g.y = py, g.w = w, g.h = h;
           // The bitmap starts at the pen (or left of it for a negative bearing)
@@ -304,6 +304,15 @@ int GlyphCache::Kerning(const Glyph& a, char32_t ca, const Glyph& b, char32_t cb
   return TTF_GetFontKerningSizeGlyphs32(faces_[static_cast<size_t>(a.face)].font, ca, cb);
 }
 
+void GlyphCache::Page::MarkDirty(int x, int y, int w, int h) {
+  if (!dirty()) {
+    dirtyX0 = x, dirtyY0 = y, dirtyX1 = x + w, dirtyY1 = y + h;
+    return;
+  }
+  dirtyX0 = std::min(dirtyX0, x), dirtyY0 = std::min(dirtyY0, y);
+  dirtyX1 = std::max(dirtyX1, x + w), dirtyY1 = std::max(dirtyY1, y + h);
+}
+
 SDL_Texture* GlyphCache::PageTexture(int index, SDL_Renderer* renderer) {
   if (index < 0 || index >= pageCount() || !renderer) return nullptr;
   Page& p = pages_[static_cast<size_t>(index)];
@@ -317,11 +326,13 @@ SDL_Texture* GlyphCache::PageTexture(int index, SDL_Renderer* renderer) {
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
     p.owner = renderer;
-    p.dirty = true;
+    p.MarkAllDirty();
   }
-  if (p.dirty) {
-    SDL_UpdateTexture(p.texture, nullptr, p.surface->pixels, p.surface->pitch);
-    p.dirty = false;
+  if (p.dirty()) {
+    const SDL_Rect r{p.dirtyX0, p.dirtyY0, p.dirtyX1 - p.dirtyX0, p.dirtyY1 - p.dirtyY0};
+    const auto* first = static_cast<const uint8_t*>(p.surface->pixels) + r.y * p.surface->pitch + r.x * 4;
+    SDL_UpdateTexture(p.texture, &r, first, p.surface->pitch);
+    p.dirtyX0 = p.dirtyY0 = p.dirtyX1 = p.dirtyY1 = 0;
   }
   return p.texture;
 }
@@ -335,7 +346,7 @@ void GlyphCache::ReleaseTextures() {
     if (p.texture) SDL_DestroyTexture(p.texture);
     p.texture = nullptr;
     p.owner = nullptr;
-    p.dirty = true;
+    p.MarkAllDirty();
   }
 }
 

@@ -87,7 +87,8 @@ class GlyphCache {
 
   static constexpr int kPageSize = 1024;
   int pageCount() const { return static_cast<int>(pages_.size()); }
-  // The page's texture for `renderer`, re-uploaded when glyphs were added.
+  // The page's texture for `renderer`; the part where glyphs were added since
+  // is uploaded first.
   SDL_Texture* PageTexture(int page, SDL_Renderer* renderer);
   const SDL_Surface* PageSurface(int page) const;
   // Drops textures (the renderer goes away); bitmaps stay.
@@ -106,7 +107,12 @@ class GlyphCache {
     SDL_Surface* surface = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_Renderer* owner = nullptr;
-    bool dirty = true;
+    // What the texture lacks of the bitmap: only this is uploaded, so a
+    // frame that adds a few glyphs does not re-send the whole page.
+    int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = kPageSize, dirtyY1 = kPageSize;
+    bool dirty() const { return dirtyX1 > dirtyX0 && dirtyY1 > dirtyY0; }
+    void MarkDirty(int x, int y, int w, int h);
+    void MarkAllDirty() { MarkDirty(0, 0, kPageSize, kPageSize); }
     int shelfX = 0, shelfY = 0, shelfH = 0;
   };
   int FaceFor(const FontFile& file, int pixelSize);  // -1 when the file does not open

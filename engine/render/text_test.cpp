@@ -1,6 +1,10 @@
 #include "engine/render/text.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string_view>
 
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
@@ -279,6 +283,54 @@ TEST_F(TextPixels, TextIsCachedNotRasterisedEachFrame) {
   const size_t glyphs = renderer->glyphs().glyphCount();
   for (int i = 0; i < 5; ++i) engine.Tick(0.016f);
   EXPECT_EQ(renderer->glyphs().glyphCount(), glyphs);
+}
+
+// The page texture gets only what was added since its last upload: glyphs
+// added after the first upload, on the same page, still reach the texture,
+// and re-creating the texture for another renderer sends the whole page.
+TEST(GlyphPages, IncrementalUploadsKeepTheTextureEqualToThePage) {
+  constexpr int kSize = GlyphCache::kPageSize;
+  struct Target {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    ~Target() {
+      if (sdl) SDL_DestroyRenderer(sdl);
+      if (surface) SDL_FreeSurface(surface);
+    }
+  };
+  GlyphCache cache;
+  // Copies the page texture onto the target unblended; true when every pixel equals the page's bitmap.
+  auto textureMatchesPage = [&cache](Target& t) {
+    SDL_Texture* texture = cache.PageTexture(0, t.sdl);
+    if (!texture) return false;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(t.sdl, texture, nullptr, nullptr);
+    SDL_RenderFlush(t.sdl);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const SDL_Surface* page = cache.PageSurface(0);
+    for (int y = 0; y < kSize; ++y)
+      if (std::memcmp(static_cast<const uint8_t*>(page->pixels) + y * page->pitch,
+                      static_cast<const uint8_t*>(t.surface->pixels) + y * t.surface->pitch, kSize * 4) != 0)
+        return false;
+    return true;
+  };
+  Target first, second;
+  ASSERT_NE(first.sdl, nullptr) << SDL_GetError();
+  ASSERT_NE(second.sdl, nullptr) << SDL_GetError();
+  const Font& font = *DefaultFont();
+  for (char32_t c : std::u32string_view(U"Splash")) cache.GetGlyph(font, 40, c);
+  ASSERT_EQ(cache.pageCount(), 1);
+  EXPECT_TRUE(textureMatchesPage(first));
+  // Later texts add glyphs at other sizes and shelves of the same page.
+  for (int size : {24, 64, 96}) {
+    SCOPED_TRACE(size);
+    for (char32_t c : std::u32string_view(U"Quorl game 0123")) cache.GetGlyph(font, size, c);
+    ASSERT_EQ(cache.pageCount(), 1);
+    EXPECT_TRUE(textureMatchesPage(first));
+  }
+  EXPECT_TRUE(textureMatchesPage(second));
+  cache.ReleaseTextures();
+  EXPECT_TRUE(textureMatchesPage(first));
 }
 
 }  // namespace
