@@ -44,6 +44,10 @@ void ServiceWorker::After(float seconds, std::function<void()> job) {
 void ServiceWorker::AdvanceClock(double seconds) {
   std::unique_lock lock(mutex_);
   externalNow_ = std::max(externalNow_, seconds);
+  // Called every frame: the worker is woken only for a job now due (or one it
+  // still runs), since a wake and wait each frame cost the frame microseconds.
+  const bool due = !jobs_.empty() && jobs_.front().due <= externalNow_;
+  if (!due && !running_) return;
   wake_.notify_all();
   idle_.wait(lock, [this] { return stopping_ || (!running_ && (jobs_.empty() || jobs_.front().due > externalNow_)); });
 }
