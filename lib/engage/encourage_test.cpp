@@ -17,6 +17,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/services/engage_services.h"
 #include "engine/services/url_opener.h"
+#include "engine/testing/expect_scene.h"
 #include "engine/testing/world.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
@@ -65,12 +66,7 @@ struct EngageWorld {
     options.render = render;
     world = std::make_unique<engine::testing::World>(options);
   }
-  engine::Scene* Load(const std::string& json) {
-    std::vector<std::string> errors;
-    engine::Scene* s = world->LoadScene(json, &errors);
-    for (const auto& e : errors) ADD_FAILURE() << e;
-    return s;
-  }
+  engine::Scene* Load(const std::string& json) { return engine::testing::LoadSceneExpectingNoErrors(*world, json); }
   engine::ComponentRegistry registry;
   engine::testing::WorldOptions options;
   std::unique_ptr<engine::testing::World> world;

@@ -18,6 +18,7 @@
 #include "engine/scene/transform.h"
 #include "engine/services/scripted_ad_network.h"
 #include "engine/services/sdk_services.h"
+#include "engine/testing/expect_scene.h"
 #include "engine/testing/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -56,9 +57,7 @@ struct LocalizeWorld {
   }
 
   engine::Scene* Load(const std::string& objects) {
-    std::vector<std::string> errors;
-    scene = world->LoadScene(R"({"objects": [)" + objects + "]}", &errors);
-    for (const auto& e : errors) ADD_FAILURE() << e;
+    scene = engine::testing::LoadSceneExpectingNoErrors(*world, R"({"objects": [)" + objects + "]}");
     return scene;
   }
   engine::SceneObject* Find(std::string_view name) const { return scene->FindObjectIncludingInactive(name); }

@@ -9,6 +9,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/register.h"
 #include "engine/scene/scene.h"
+#include "engine/testing/expect_scene.h"
 #include "engine/testing/world.h"
 #include "lib/pool/object_pool.h"
 #include "lib/pool/particle_player.h"
@@ -36,9 +37,7 @@ struct PoolWorld {
   }
   // A scene of `objects` (scene-file JSON).
   engine::Scene* Load(const std::string& objects) {
-    std::vector<std::string> errors;
-    engine::Scene* s = world->LoadScene(R"({"objects": )" + objects + "}", &errors);
-    for (const auto& e : errors) ADD_FAILURE() << e;
+    engine::Scene* s = engine::testing::LoadSceneExpectingNoErrors(*world, R"({"objects": )" + objects + "}");
     world->Step();
     return s;
   }

@@ -19,6 +19,7 @@
 #include "engine/scene/transform.h"
 #include "engine/services/scripted_ad_network.h"
 #include "engine/services/sdk_services.h"
+#include "engine/testing/expect_scene.h"
 #include "engine/testing/world.h"
 #include "engine/time/time.h"
 #include "lib/scene/deactivator.h"
@@ -37,12 +38,7 @@ struct UtilityWorld {
     options.dt = dt;
     world = std::make_unique<engine::testing::World>(options);
   }
-  engine::Scene* Load(const std::string& json) {
-    std::vector<std::string> errors;
-    engine::Scene* s = world->LoadScene(json, &errors);
-    for (const auto& e : errors) ADD_FAILURE() << e;
-    return s;
-  }
+  engine::Scene* Load(const std::string& json) { return engine::testing::LoadSceneExpectingNoErrors(*world, json); }
   engine::ComponentRegistry registry;
   engine::testing::WorldOptions options;
   std::unique_ptr<engine::testing::World> world;
