@@ -20,3 +20,6 @@ function(quorl_web_tests dir)
   endforeach()
 endfunction()
 quorl_web_tests(${PROJECT_SOURCE_DIR})
+
+# The page build (make web): the game's own wasm, data bundle and page.
+include(${CMAKE_CURRENT_LIST_DIR}/web-app.cmake OPTIONAL)
