@@ -29,17 +29,6 @@ float Now() { return engine::Time::time(); }
 
 const engine::Quaternion kFacingRight = engine::Quaternion::Euler({0, 180, 0});
 
-void LogMissing(const TargetBehaviour& t, std::string_view tag, std::string_view problem) {
-  LogTargetProblem(t, tag, problem, "the target stays still");
-}
-
-// The named child's object, logged when it is missing.
-engine::SceneObject* NamedChild(const TargetBehaviour& t, std::string_view tag, const char* name) {
-  engine::SceneObject* o = t.sceneObject()->FindDeep(name);
-  if (!o) LogMissing(t, tag, fmt::format("no child named \"{}\"", name));
-  return o;
-}
-
 // The bullseye (else the part itself) once `part` has moved by `localShift`
 // in its parent's space.
 ExposureForecast::Exposure Ahead(const GradePoint* bullseye, const engine::Transform& part, engine::Vector3 localShift,
@@ -61,12 +50,41 @@ std::optional<float> CrossingLeg::XAt(float elapsed) const {
 }
 
 // =============================================================================================
-// Thief1
+// Thief1 and Thief2
 
-void Thief1::onCreate() {
+void RunningThief::onCreate() {
   TargetBehaviour::onCreate();
-  thiefTrans = NamedChild(*this, "Thief1", "Thief");
+  thiefTrans = FindTargetPart(*this, Tag(), "Thief", kTargetStaysStill);
   if (thiefTrans) thiefCollider = thiefTrans->GetComponent<engine::Collider2D>();
+}
+
+void RunningThief::RunAcross(bool fromLeft, float wallX, float y, float delay, float duration,
+                             std::function<void()> arrived) {
+  engine::Transform& t = thiefTrans->transform();
+  if (thiefCollider) thiefCollider->SetEnabled(false);
+  t.SetRotation(fromLeft ? kFacingRight : engine::Quaternion{});
+  const float side = fromLeft ? -wallX : wallX;
+  t.SetLocalPosition({side, y, 0});
+  engine::Tween run = engine::tween::LocalMoveX(t, -side - transform().localPosition().x, duration);
+  run.SetEase(engine::Ease::Linear);
+  if (delay > 0) run.SetDelay(delay);
+  run.OnStart([this] { EnableThiefCollider(); }).OnComplete(std::move(arrived));
+}
+
+void RunningThief::EnableThiefCollider() {
+  if (thiefCollider) thiefCollider->SetEnabled(true);
+}
+
+void RunningThief::OnPlayHit() {
+  if (thiefTrans) engine::tween::Pause(&thiefTrans->transform());
+}
+
+void RunningThief::OnStop() {
+  if (thiefTrans) engine::tween::Pause(&thiefTrans->transform());
+}
+
+engine::Vector3 RunningThief::GetTargetPos() {
+  return thiefTrans ? thiefTrans->transform().position() : transform().position();
 }
 
 void Thief1::OnReset() {
@@ -80,41 +98,16 @@ void Thief1::OnMeetLeftWall() { Run(true); }
 void Thief1::OnMeetRightWall() { Run(false); }
 
 void Thief1::Run(bool fromLeft) {
-  engine::Transform& t = thiefTrans->transform();
-  if (thiefCollider) thiefCollider->SetEnabled(false);
-  t.SetRotation(fromLeft ? kFacingRight : engine::Quaternion{});
-  // The walls are stated for a Target at the group's x 0.
   const float side = fromLeft ? -kWallX : kWallX;
   leg = {Now(), engine::Random::Range(kMinDelay, kMaxDelay), engine::Random::Range(kMinRun, kMaxRun), side, -side,
          kLaneY};
-  t.SetLocalPosition({side, kLaneY, 0});
-  engine::tween::LocalMoveX(t, -side - transform().localPosition().x, leg.duration)
-      .SetEase(engine::Ease::Linear)
-      .SetDelay(leg.delay)
-      .OnStart([this] { EnableThiefCollider(); })
-      .OnComplete([this, fromLeft] {
-        if (fromLeft) {
-          OnMeetRightWall();
-        } else {
-          OnMeetLeftWall();
-        }
-      });
-}
-
-void Thief1::EnableThiefCollider() {
-  if (thiefCollider) thiefCollider->SetEnabled(true);
-}
-
-void Thief1::OnPlayHit() {
-  if (thiefTrans) engine::tween::Pause(&thiefTrans->transform());
-}
-
-void Thief1::OnStop() {
-  if (thiefTrans) engine::tween::Pause(&thiefTrans->transform());
-}
-
-engine::Vector3 Thief1::GetTargetPos() {
-  return thiefTrans ? thiefTrans->transform().position() : transform().position();
+  RunAcross(fromLeft, kWallX, kLaneY, leg.delay, leg.duration, [this, fromLeft] {
+    if (fromLeft) {
+      OnMeetRightWall();
+    } else {
+      OnMeetLeftWall();
+    }
+  });
 }
 
 std::optional<ExposureForecast::Exposure> Thief1::ExposureAt(float secondsAhead) const {
@@ -123,15 +116,6 @@ std::optional<ExposureForecast::Exposure> Thief1::ExposureAt(float secondsAhead)
   if (!x) return std::nullopt;
   const engine::Transform& t = thiefTrans->transform();
   return Ahead(gradePoint(), t, {*x - t.localPosition().x, 0, 0}, kReach);
-}
-
-// =============================================================================================
-// Thief2
-
-void Thief2::onCreate() {
-  TargetBehaviour::onCreate();
-  thiefTrans = NamedChild(*this, "Thief2", "Thief");
-  if (thiefTrans) thiefCollider = thiefTrans->GetComponent<engine::Collider2D>();
 }
 
 void Thief2::OnReset() {
@@ -148,52 +132,28 @@ void Thief2::RunLane(int index) {
   // Lanes 0, 2 and 4 leave the left wall.
   const bool fromLeft = index % 2 == 0;
   if (index == 0 || index == 3) runSpeed = engine::Random::Range(kMinRun, kMaxRun);
-  engine::Transform& t = thiefTrans->transform();
-  if (thiefCollider) thiefCollider->SetEnabled(false);
-  t.SetRotation(fromLeft ? kFacingRight : engine::Quaternion{});
-  const float side = fromLeft ? -kWallX : kWallX;
-  t.SetLocalPosition({side, kLanes[index], 0});
-  engine::tween::LocalMoveX(t, -side - transform().localPosition().x, runSpeed)
-      .SetEase(engine::Ease::Linear)
-      .OnStart([this] { EnableThiefCollider(); })
-      .OnComplete([this, index] {
-        switch (index) {
-          case 0:
-            OnMeetFirstRightWall();
-            break;
-          case 1:
-            OnMeetSecondLeftWall();
-            break;
-          case 2:
-            OnMeetThirdRightWall();
-            break;
-          case 3:
-            OnMeetThirdLeftWall();
-            break;
-          case 4:
-            OnMeetSecondRightWall();
-            break;
-          default:
-            OnMeetFirstLeftWall();
-            break;
-        }
-      });
-}
-
-void Thief2::EnableThiefCollider() {
-  if (thiefCollider) thiefCollider->SetEnabled(true);
-}
-
-void Thief2::OnPlayHit() {
-  if (thiefTrans) engine::tween::Pause(&thiefTrans->transform());
-}
-
-void Thief2::OnStop() {
-  if (thiefTrans) engine::tween::Pause(&thiefTrans->transform());
-}
-
-engine::Vector3 Thief2::GetTargetPos() {
-  return thiefTrans ? thiefTrans->transform().position() : transform().position();
+  RunAcross(fromLeft, kWallX, kLanes[index], 0, runSpeed, [this, index] {
+    switch (index) {
+      case 0:
+        OnMeetFirstRightWall();
+        break;
+      case 1:
+        OnMeetSecondLeftWall();
+        break;
+      case 2:
+        OnMeetThirdRightWall();
+        break;
+      case 3:
+        OnMeetThirdLeftWall();
+        break;
+      case 4:
+        OnMeetSecondRightWall();
+        break;
+      default:
+        OnMeetFirstLeftWall();
+        break;
+    }
+  });
 }
 
 std::optional<ExposureForecast::Exposure> Thief2::ExposureAt(float secondsAhead) const {
@@ -224,7 +184,7 @@ void Tire::Describe(engine::Fields<Tire>& f) {
 
 void Tire::onCreate() {
   TargetBehaviour::onCreate();
-  if (engine::SceneObject* rubber = NamedChild(*this, "Tire", "Rubber"))
+  if (engine::SceneObject* rubber = FindTargetPart(*this, "Tire", "Rubber", kTargetStaysStill))
     rubberSprite = rubber->GetComponent<engine::SpriteRenderer>();
 }
 
@@ -295,19 +255,20 @@ void ToyCar::Describe(engine::Fields<ToyCar>& f) {
 
 void ToyCar::onCreate() {
   TargetBehaviour::onCreate();
-  toyCarTrans = NamedChild(*this, "ToyCar", "ToyCar");
+  toyCarTrans = FindTargetPart(*this, "ToyCar", "ToyCar", kTargetStaysStill);
 }
 
 bool ToyCar::HasRoutes() const {
   if (startTrans.empty() || startTrans.size() != endTrans.size()) {
-    LogMissing(*this, "ToyCar",
-               fmt::format("{} route start(s) and {} end(s); they must be equal and not none", startTrans.size(),
-                           endTrans.size()));
+    LogTargetProblem(*this, "ToyCar",
+                     fmt::format("{} route start(s) and {} end(s); they must be equal and not none", startTrans.size(),
+                                 endTrans.size()),
+                     kTargetStaysStill);
     return false;
   }
   for (size_t i = 0; i < startTrans.size(); ++i) {
     if (!startTrans[i] || !endTrans[i]) {
-      LogMissing(*this, "ToyCar", fmt::format("route {} misses its start or end", i));
+      LogTargetProblem(*this, "ToyCar", fmt::format("route {} misses its start or end", i), kTargetStaysStill);
       return false;
     }
   }
@@ -372,7 +333,7 @@ std::optional<ExposureForecast::Exposure> ToyCar::ExposureAt(float secondsAhead)
 
 void PaperShip::onCreate() {
   TargetBehaviour::onCreate();
-  shipTrans = NamedChild(*this, "PaperShip", "Ship");
+  shipTrans = FindTargetPart(*this, "PaperShip", "Ship", kTargetStaysStill);
 }
 
 void PaperShip::OnReset() {
@@ -436,7 +397,7 @@ void ToiletPaper::Describe(engine::Fields<ToiletPaper>& f) {
 
 void ToiletPaper::OnReset() {
   TargetBehaviour::OnReset();
-  if (!paperTail) LogMissing(*this, "ToiletPaper", "no paperTail; the roll unrolls no strip");
+  if (!paperTail) LogTargetProblem(*this, "ToiletPaper", "no paperTail; the roll unrolls no strip", kTargetStaysStill);
   Util::StartRoutineSingleton(*this, unroll, Unroll());
 }
 
@@ -506,18 +467,18 @@ void Ladybug::Describe(engine::Fields<Ladybug>& f) {
 
 void Ladybug::onCreate() {
   TargetBehaviour::onCreate();
-  uniqueBug = NamedChild(*this, "Ladybug", "UniqueLadybug");
+  uniqueBug = FindTargetPart(*this, "Ladybug", "UniqueLadybug", kTargetStaysStill);
   xsAtStep.reserve(bugs.size());
 }
 
 bool Ladybug::HasBugs() const {
   if (bugs.empty()) {
-    LogMissing(*this, "Ladybug", "bugs is empty");
+    LogTargetProblem(*this, "Ladybug", "bugs is empty", kTargetStaysStill);
     return false;
   }
   for (size_t i = 0; i < bugs.size(); ++i) {
     if (!bugs[i]) {
-      LogMissing(*this, "Ladybug", fmt::format("bugs[{}] is missing", i));
+      LogTargetProblem(*this, "Ladybug", fmt::format("bugs[{}] is missing", i), kTargetStaysStill);
       return false;
     }
   }

@@ -32,7 +32,9 @@
 // off the view) or its next draw is not made yet.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/curve.h"
@@ -66,9 +68,34 @@ struct CrossingLeg {
   std::optional<float> XAt(float elapsed) const;
 };
 
-// ---- Thief1 ----
+// ---- Thief1 and Thief2 ----
 
-class Thief1 : public TargetBehaviour, public ExposureForecast {
+// What both thieves share: the running figure, the child named "Thief", is
+// their target point; each leg is one RunAcross from wall to wall; a hit or
+// a stop pauses the run where it is.
+class RunningThief : public TargetBehaviour, public ExposureForecast {
+ public:
+  void onCreate() override;
+  void OnPlayHit() override;
+  engine::Vector3 GetTargetPos() override;
+
+ protected:
+  void OnStop() override;
+  // The class name, for log lines.
+  virtual std::string_view Tag() const = 0;
+  // One leg: the figure turns to face the run, waits at its wall (x -wallX
+  // from the left, else wallX; the walls are stated for a Target at the
+  // group's x 0) on the lane at `y` for `delay` with its collider off, then
+  // runs to the other wall in `duration`, its collider on from the first
+  // frame of the run; `arrived` is called at the other wall.
+  void RunAcross(bool fromLeft, float wallX, float y, float delay, float duration, std::function<void()> arrived);
+  void EnableThiefCollider();
+
+  engine::Ref<engine::SceneObject> thiefTrans;
+  engine::Ref<engine::Collider2D> thiefCollider;
+};
+
+class Thief1 : public RunningThief {
  public:
   static constexpr float kWallX = 6.26f;
   static constexpr float kLaneY = -3.144f;
@@ -76,40 +103,29 @@ class Thief1 : public TargetBehaviour, public ExposureForecast {
   static constexpr float kMinDelay = 0.2f, kMaxDelay = 1.0f;
   static constexpr float kReach = 0.45f;
 
-  void onCreate() override;
-  void OnPlayHit() override;
-  engine::Vector3 GetTargetPos() override;
   std::optional<Exposure> ExposureAt(float secondsAhead) const override;
 
   static void Describe(engine::Fields<Thief1>& f) { f.Base<TargetBehaviour>(); }
 
  protected:
   void OnReset() override;
-  void OnStop() override;
+  std::string_view Tag() const override { return "Thief1"; }
 
  private:
   void OnMeetLeftWall();
   void OnMeetRightWall();
   void Run(bool fromLeft);
-  void EnableThiefCollider();
 
-  engine::Ref<engine::SceneObject> thiefTrans;
-  engine::Ref<engine::Collider2D> thiefCollider;
   CrossingLeg leg;
 };
 
-// ---- Thief2 ----
-
-class Thief2 : public TargetBehaviour, public ExposureForecast {
+class Thief2 : public RunningThief {
  public:
   static constexpr float kWallX = 6.26f;
   static constexpr float kLanes[6] = {-8.0f, -3.25f, 1.5f, 1.5f, -3.25f, -8.0f};
   static constexpr float kMinRun = 1.0f, kMaxRun = 3.0f;
   static constexpr float kReach = 0.45f;
 
-  void onCreate() override;
-  void OnPlayHit() override;
-  engine::Vector3 GetTargetPos() override;
   std::optional<Exposure> ExposureAt(float secondsAhead) const override;
 
   float RunSpeed() const { return runSpeed; }
@@ -120,7 +136,7 @@ class Thief2 : public TargetBehaviour, public ExposureForecast {
 
  protected:
   void OnReset() override;
-  void OnStop() override;
+  std::string_view Tag() const override { return "Thief2"; }
 
  private:
   void OnMeetFirstLeftWall() { RunLane(0); }
@@ -130,10 +146,7 @@ class Thief2 : public TargetBehaviour, public ExposureForecast {
   void OnMeetThirdLeftWall() { RunLane(4); }
   void OnMeetSecondRightWall() { RunLane(5); }
   void RunLane(int index);
-  void EnableThiefCollider();
 
-  engine::Ref<engine::SceneObject> thiefTrans;
-  engine::Ref<engine::Collider2D> thiefCollider;
   float runSpeed = 1;
   int lane = -1;
   float laneStartedAt = 0;

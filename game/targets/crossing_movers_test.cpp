@@ -20,22 +20,13 @@
 namespace quorl {
 namespace {
 
+using testing::HitCircle;
 using testing::StageSetup;
 using testing::TargetScene;
 using testing::TargetSceneOptions;
 
-constexpr int kHitLayer = Bullet::kHitLayer;
 // The movers' Targets sit at the group's x 0.
 constexpr engine::Vector3 kMoverPos{0, 1, 0};
-
-engine::SceneObject* Part(engine::SceneObject& parent, const std::string& name, engine::Vector3 at,
-                          float collider = 0.4f) {
-  engine::SceneObject* o = parent.CreateChild(name);
-  o->transform().SetLocalPosition(at);
-  o->SetLayer(kHitLayer);
-  if (collider > 0) o->AddComponent<engine::CircleCollider2D>()->SetRadius(collider);
-  return o;
-}
 
 // One stage around a mover, or a first static stage and the mover second;
 // the clock reads from the mover's reset.
@@ -55,13 +46,13 @@ struct Rig : testing::TargetRig {
 
 testing::TargetMaker MakeThief1(engine::SceneObject*& thief) {
   return [&thief](engine::SceneObject& o) {
-    thief = Part(o, "Thief", {0, 0, 0});
+    thief = HitCircle(o, "Thief", {0, 0, 0});
     return o.AddComponent<Thief1>();
   };
 }
 testing::TargetMaker MakeThief2(engine::SceneObject*& thief) {
   return [&thief](engine::SceneObject& o) {
-    thief = Part(o, "Thief", {0, 0, 0});
+    thief = HitCircle(o, "Thief", {0, 0, 0});
     return o.AddComponent<Thief2>();
   };
 }
@@ -79,19 +70,19 @@ testing::TargetMaker MakeTire() {
 testing::TargetMaker MakeToyCar(std::vector<std::pair<engine::Vector3, engine::Vector3>> routes,
                                 engine::SceneObject*& car, int ends = -1) {
   return [routes, &car, ends](engine::SceneObject& o) {
-    car = Part(o, "ToyCar", {0, 0, 0});
+    car = HitCircle(o, "ToyCar", {0, 0, 0});
     auto* t = o.AddComponent<ToyCar>();
     for (size_t i = 0; i < routes.size(); ++i) {
-      t->startTrans.emplace_back(Part(o, "Start" + std::to_string(i), routes[i].first, 0));
+      t->startTrans.emplace_back(HitCircle(o, "Start" + std::to_string(i), routes[i].first, 0));
       if (ends < 0 || static_cast<int>(i) < ends)
-        t->endTrans.emplace_back(Part(o, "End" + std::to_string(i), routes[i].second, 0));
+        t->endTrans.emplace_back(HitCircle(o, "End" + std::to_string(i), routes[i].second, 0));
     }
     return t;
   };
 }
 testing::TargetMaker MakePaperShip() {
   return [](engine::SceneObject& o) {
-    Part(o, "Ship", {0, 0.682f, 0});
+    HitCircle(o, "Ship", {0, 0.682f, 0});
     return o.AddComponent<PaperShip>();
   };
 }
@@ -109,7 +100,7 @@ testing::TargetMaker MakeLadybug(int count, std::vector<engine::SceneObject*>& b
     auto* t = o.AddComponent<Ladybug>();
     for (int i = 0; i < count; ++i) {
       engine::SceneObject* b =
-          i == 6 ? Part(o, "UniqueLadybug", {0, 0, 0}) : Part(o, "Ladybug" + std::to_string(i), {0, 0, 0}, 0);
+          i == 6 ? HitCircle(o, "UniqueLadybug", {0, 0, 0}) : HitCircle(o, "Ladybug" + std::to_string(i), {0, 0, 0}, 0);
       bugs.push_back(b);
       t->bugs.emplace_back(b);
     }

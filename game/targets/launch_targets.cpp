@@ -42,12 +42,6 @@ engine::Vector3 InGroup(const engine::Transform& t, const engine::SceneObject* g
 
 }  // namespace
 
-engine::SceneObject* FindPart(const TargetBehaviour& target, std::string_view tag, const char* name) {
-  engine::SceneObject* o = target.sceneObject()->FindDeep(name);
-  if (!o) LogTargetProblem(target, tag, fmt::format("no child named \"{}\"", name));
-  return o;
-}
-
 // =============================================================================================
 // Ball
 
@@ -70,7 +64,7 @@ void Ball::OnInject(engine::Injector& injector) {
 }
 
 void Ball::onCreate() {
-  shadow = FindPart(*this, "Ball", "Shadow");
+  shadow = FindTargetPart(*this, "Ball", "Shadow");
   originLocalPos = transform().localPosition().xy();
   TargetBehaviour::onCreate();
 }
@@ -230,7 +224,7 @@ void BurstBodies::Pop(float spreadX, float upY) {
 // BowlBurst: Popcorn and Cereal
 
 void BowlBurst::onCreate() {
-  if (engine::SceneObject* holder = FindPart(*this, burst.tag, burst.holder)) {
+  if (engine::SceneObject* holder = FindTargetPart(*this, burst.tag, burst.holder)) {
     pieces.Collect(*holder, transform().parent());
     pieces.Stop(true);
   }
@@ -289,11 +283,11 @@ std::optional<ExposureForecast::Exposure> PieceOfPopcorn::ExposureAt(float secon
 
 void ToiletPaperHolder::onCreate() {
   TargetBehaviour::onCreate();
-  if (engine::SceneObject* roll = FindPart(*this, "ToiletPaperHolder", "ToiletPaper")) {
+  if (engine::SceneObject* roll = FindTargetPart(*this, "ToiletPaperHolder", "ToiletPaper")) {
     toiletPaper = roll->GetComponent<engine::Rigidbody2D>();
     if (!toiletPaper) LogTargetProblem(*this, "ToiletPaperHolder", "\"ToiletPaper\" has no 2D body");
   }
-  if (engine::SceneObject* front = FindPart(*this, "ToiletPaperHolder", "ToiletPaperHolderFront"))
+  if (engine::SceneObject* front = FindTargetPart(*this, "ToiletPaperHolder", "ToiletPaperHolderFront"))
     toiletPaperHolderFrontSprite = front->GetComponent<engine::SpriteRenderer>();
 }
 

@@ -40,9 +40,6 @@ class Transform;
 
 namespace quorl {
 
-// The named object below `target` (depth first), logged when missing.
-engine::SceneObject* FindPart(const TargetBehaviour& target, std::string_view tag, const char* name);
-
 // ---- Ball ----
 
 // The kick: the direction runs from the aim point through the ball's centre

@@ -32,8 +32,10 @@ constexpr float kFlickerAlpha = 0.5f, kFlickerSeconds = 0.1f;
 constexpr float kBreathScale = 0.7f, kBreathSeconds = 1.0f;
 constexpr float kStarRise = 5.0f;
 
+constexpr std::string_view kPartStaysStill = "that part stays still";
+
 void LogMissing(const TargetBehaviour& t, std::string_view tag, std::string_view problem) {
-  LogTargetProblem(t, tag, problem, "that part stays still");
+  LogTargetProblem(t, tag, problem, kPartStaysStill);
 }
 
 void SetAlpha(engine::SpriteRenderer& r, float alpha) {
@@ -336,11 +338,8 @@ std::optional<ExposureForecast::Exposure> StackedPlate::ExposureAt(float) const 
 
 void CafeFly::onCreate() {
   StackedPlate::onCreate();
-  flyTrans = sceneObject()->FindDeep("Fly");
-  if (!flyTrans) {
-    LogMissing(*this, "CafeFly", "no child named \"Fly\"");
-    return;
-  }
+  flyTrans = FindTargetPart(*this, "CafeFly", "Fly", kPartStaysStill);
+  if (!flyTrans) return;
   flyFrameAnimation = flyTrans->GetComponent<Orvo::Animation::SpriteFrameAnimation>();
 }
 

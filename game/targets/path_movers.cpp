@@ -88,12 +88,6 @@ void PathMover::LogProblem(std::string_view problem, std::string_view consequenc
   LogTargetProblem(*this, Tag(), problem, consequence);
 }
 
-engine::SceneObject* PathMover::NamedChild(const char* name, std::string_view consequence) const {
-  engine::SceneObject* o = sceneObject()->FindDeep(name);
-  if (!o) LogProblem(fmt::format("no child named \"{}\"", name), consequence);
-  return o;
-}
-
 engine::TweenPath* PathMover::OwnPath(bool required) const {
   auto* path = GetComponent<engine::TweenPath>();
   if (!path && required) LogProblem("no TweenPath on the target");
@@ -113,7 +107,7 @@ void Clay::PlaceAtReset() { transform().SetLocalPosition(kResetPosition); }
 void ThrownPathMover::onCreate() {
   TargetBehaviour::onCreate();
   pathTween = OwnPath();
-  rotationableTrans = NamedChild("Rotationable", "it flies without spinning");
+  rotationableTrans = FindTargetPart(*this, Tag(), "Rotationable", "it flies without spinning");
 }
 
 void ThrownPathMover::OnReset() {
@@ -248,7 +242,7 @@ void Ghost::Describe(engine::Fields<Ghost>& f) {
 
 void Ghost::onCreate() {
   TargetBehaviour::onCreate();
-  if (engine::SceneObject* s = NamedChild("GhostSprite", "a hit does not blink it"))
+  if (engine::SceneObject* s = FindTargetPart(*this, Tag(), "GhostSprite", "a hit does not blink it"))
     sprite = s->GetComponent<engine::SpriteRenderer>();
   pathTween = OwnPath();
 }
@@ -321,7 +315,7 @@ void Spring::OnStop() {
 
 void MovableBalloon::onCreate() {
   OwnPathMover::onCreate();
-  spriteTrans = NamedChild("Sprite", "it does not sway");
+  spriteTrans = FindTargetPart(*this, Tag(), "Sprite", "it does not sway");
 }
 
 void MovableBalloon::OnReset() {
@@ -348,7 +342,7 @@ void SpiderOnWeb::Describe(engine::Fields<SpiderOnWeb>& f) {
 
 void SpiderOnWeb::onCreate() {
   OwnPathMover::onCreate();
-  spiderTrans = NamedChild("Sprite", "it does not breathe");
+  spiderTrans = FindTargetPart(*this, Tag(), "Sprite", "it does not breathe");
 }
 
 void SpiderOnWeb::OnReset() {
@@ -385,9 +379,9 @@ void MovablePhone::Describe(engine::Fields<MovablePhone>& f) {
 
 void MovablePhone::onCreate() {
   TargetBehaviour::onCreate();
-  if (engine::SceneObject* s = NamedChild("PhoneSprite", "its picture does not change"))
+  if (engine::SceneObject* s = FindTargetPart(*this, Tag(), "PhoneSprite", "its picture does not change"))
     phoneSprite = s->GetComponent<engine::SpriteRenderer>();
-  rotateTran = NamedChild("Rotation", "it flies without turning");
+  rotateTran = FindTargetPart(*this, Tag(), "Rotation", "it flies without turning");
   pathAnim = OwnPath();
   engine::SceneObject* parent = sceneObject()->parent();
   engine::SceneObject* screen = parent ? parent->Find("ScreenSprite") : nullptr;
@@ -466,8 +460,8 @@ std::optional<ExposureForecast::Exposure> MovablePhone::ExposureAt(float seconds
 
 void Ant::onCreate() {
   TargetBehaviour::onCreate();
-  antTrans = NamedChild("Ant");
-  butterTrans = NamedChild("Butter");
+  antTrans = FindTargetPart(*this, Tag(), "Ant", kTargetStaysStill);
+  butterTrans = FindTargetPart(*this, Tag(), "Butter", kTargetStaysStill);
   pathTween = OwnPath();
 }
 
@@ -541,9 +535,9 @@ std::optional<ExposureForecast::Exposure> Ant::ExposureAt(float secondsAhead) co
 
 void LastLeaf::onCreate() {
   TargetBehaviour::onCreate();
-  leafShadowGo = NamedChild("LeafShadow", "no shadow hides at a hit");
-  balloonTextGo = NamedChild("BalloonText", "no balloon hides at a hit");
-  if (engine::SceneObject* p = NamedChild("PathAnim")) {
+  leafShadowGo = FindTargetPart(*this, Tag(), "LeafShadow", "no shadow hides at a hit");
+  balloonTextGo = FindTargetPart(*this, Tag(), "BalloonText", "no balloon hides at a hit");
+  if (engine::SceneObject* p = FindTargetPart(*this, Tag(), "PathAnim", kTargetStaysStill)) {
     pathAnim = p->GetComponent<engine::TweenPath>();
     if (!pathAnim) LogProblem("no TweenPath on \"PathAnim\"");
     engine::SceneObject* leaf = p->Find("LastLeaf");
@@ -586,11 +580,11 @@ std::optional<ExposureForecast::Exposure> LastLeaf::ExposureAt(float /*secondsAh
 
 void Summer::onCreate() {
   TargetBehaviour::onCreate();
-  if (engine::SceneObject* leaf = NamedChild("Leaf", "the leaf drifts without turning")) {
+  if (engine::SceneObject* leaf = FindTargetPart(*this, Tag(), "Leaf", "the leaf drifts without turning")) {
     rotateAnim = leaf->GetComponent<engine::TweenAnimation>();
     if (!rotateAnim) LogProblem("no TweenAnimation on \"Leaf\"", "the leaf drifts without turning");
   }
-  waveGo = NamedChild("Wave", "the sea makes no waves");
+  waveGo = FindTargetPart(*this, Tag(), "Wave", "the sea makes no waves");
 }
 
 void Summer::OnReset() {

@@ -82,14 +82,9 @@ class PathMover : public TargetBehaviour, public ExposureForecast {
   // The class name, for log lines.
   virtual std::string_view Tag() const = 0;
 
-  static constexpr std::string_view kStaysStill = "the target stays still";
-
-  // The named child's object (searched below the target), logged with what
-  // its absence means when missing.
-  engine::SceneObject* NamedChild(const char* name, std::string_view consequence = kStaysStill) const;
   // The path on the target's own object, logged when missing and `required`.
   engine::TweenPath* OwnPath(bool required = true) const;
-  void LogProblem(std::string_view problem, std::string_view consequence = kStaysStill) const;
+  void LogProblem(std::string_view problem, std::string_view consequence = kTargetStaysStill) const;
 
   bool isFirstActive = true;
 };

@@ -25,30 +25,12 @@ using Orvo::Util::Util;
 
 namespace {
 
-// "stage 12 ("/StageController/Stage12/Target")" for log lines.
-std::string StageOf(const TargetBehaviour& t) {
-  const int id = t.stageData ? t.stageData->id : 0;
-  return fmt::format("stage {} (\"{}\")", id, t.sceneObject() ? t.sceneObject()->path() : std::string("?"));
-}
-
 void LogMissing(const TargetBehaviour& t, std::string_view tag, std::string_view what, std::string_view consequence) {
-  engine::Log::Warningf("[ {} ] {}: no {}; {}", tag, StageOf(t), what, consequence);
+  LogTargetProblem(t, tag, fmt::format("no {}", what), consequence);
 }
 
-// A direct child by name; a missing one is logged with `consequence`.
-engine::SceneObject* Child(const TargetBehaviour& t, std::string_view tag, std::string_view name,
-                           std::string_view consequence = "that part of the reaction is left out") {
-  engine::SceneObject* o = t.sceneObject() ? t.sceneObject()->Find(name) : nullptr;
-  if (!o) LogMissing(t, tag, fmt::format("child \"{}\"", name), consequence);
-  return o;
-}
-
-// Any descendant by name, likewise.
-engine::SceneObject* Descendant(const TargetBehaviour& t, std::string_view tag, std::string_view name) {
-  engine::SceneObject* o = t.sceneObject() ? t.sceneObject()->FindDeep(name) : nullptr;
-  if (!o) LogMissing(t, tag, fmt::format("object \"{}\" below it", name), "its target point is its own position");
-  return o;
-}
+constexpr std::string_view kPartLeftOut = "that part of the reaction is left out";
+constexpr std::string_view kOwnPositionAsTarget = "its target point is its own position";
 
 template <class C>
 C* ComponentOn(engine::SceneObject* o) {
@@ -102,8 +84,8 @@ engine::Vector3 Monster::ToGroup(engine::Vector3 worldPoint) const {
 }
 
 void Monster::onCreate() {
-  handTrans = Child(*this, "Monster", "Hand");
-  ouchTrans = Child(*this, "Monster", "Ouch");
+  handTrans = FindTargetPart(*this, "Monster", "Hand", kPartLeftOut, PartDepth::Children);
+  ouchTrans = FindTargetPart(*this, "Monster", "Ouch", kPartLeftOut, PartDepth::Children);
   // Recorded in the group's space: the stage may be sliding in right now.
   if (engine::SceneObject* hand = handTrans.get()) {
     handInitPos = ToGroup(hand->transform().position());
@@ -178,7 +160,7 @@ void AlarmClock::onCreate() {
   TargetBehaviour::onCreate();
   rotateAnim = GetComponent<engine::TweenAnimation>();
   if (!rotateAnim) LogMissing(*this, "AlarmClock", "rocking TweenAnimation on the clock", "it cannot stop rocking");
-  engine::SceneObject* led = Child(*this, "AlarmClock", "LED");
+  engine::SceneObject* led = FindTargetPart(*this, "AlarmClock", "LED", kPartLeftOut, PartDepth::Children);
   blinkAnim = ComponentOn<engine::TweenAnimation>(led);
   ledSprite = ComponentOn<engine::SpriteRenderer>(led);
   if (led && !blinkAnim) LogMissing(*this, "AlarmClock", "blinking TweenAnimation on \"LED\"", "it cannot stop");
@@ -204,7 +186,7 @@ void AlarmClock::OnStop() { StopSound(); }
 
 void CCTV::onCreate() {
   TargetBehaviour::onCreate();
-  engine::SceneObject* light = Child(*this, "CCTV", "CCTVLight");
+  engine::SceneObject* light = FindTargetPart(*this, "CCTV", "CCTVLight", kPartLeftOut, PartDepth::Children);
   recordingTween = ComponentOn<Orvo::Tween::SpriteAlphaTweener>(light);
   recordingSprite = ComponentOn<engine::SpriteRenderer>(light);
   if (light && !recordingTween) LogMissing(*this, "CCTV", "SpriteAlphaTweener on \"CCTVLight\"", "it cannot blink");
@@ -226,7 +208,7 @@ void CCTV::OnPlayHit() {
 
 void LightBulb::onCreate() {
   TargetBehaviour::onCreate();
-  bloom = Child(*this, "LightBulb", "Bloom");
+  bloom = FindTargetPart(*this, "LightBulb", "Bloom", kPartLeftOut, PartDepth::Children);
 }
 
 void LightBulb::OnReset() {
@@ -251,7 +233,7 @@ void BrokenWindow::OnPlayHit() { Play("clank"); }
 
 void GrowingPartTarget::onCreate() {
   TargetBehaviour::onCreate();
-  part = Child(*this, growth.tag, growth.child);
+  part = FindTargetPart(*this, growth.tag, growth.child, kPartLeftOut, PartDepth::Children);
 }
 
 void GrowingPartTarget::Collapse() {
@@ -287,7 +269,8 @@ void GrowingPartTarget::OnPlayHit() {
 
 void Pinwheel::onCreate() {
   TargetBehaviour::onCreate();
-  pinwheelTrans = Child(*this, "Pinwheel", "Pinwheel", "it cannot spin and its target point is its own position");
+  pinwheelTrans = FindTargetPart(*this, "Pinwheel", "Pinwheel",
+                                 "it cannot spin and its target point is its own position", PartDepth::Children);
 }
 
 void Pinwheel::StopSpin() {
@@ -324,14 +307,14 @@ engine::Vector3 GradePointOr(const GradePoint* point, const engine::Component& s
 }
 
 void RequireGradePoint(const TargetBehaviour& t, const GradePoint* point, std::string_view tag) {
-  if (!point) LogMissing(t, tag, "GradePoint below it", "its target point is its own position");
+  if (!point) LogMissing(t, tag, "GradePoint below it", kOwnPositionAsTarget);
 }
 
 }  // namespace
 
 void ErasableIcon::onCreate() {
   TargetBehaviour::onCreate();
-  messy = Child(*this, "ErasableIcon", "Messy");
+  messy = FindTargetPart(*this, "ErasableIcon", "Messy", kPartLeftOut, PartDepth::Children);
   RequireGradePoint(*this, gradePoint(), "ErasableIcon");
 }
 
@@ -396,8 +379,8 @@ engine::Vector3 ArrangeableIcon::GetTargetPos() { return GradePointOr(gradePoint
 
 void Cat::onCreate() {
   SpriteChangableTarget::onCreate();
-  ShiveringGo = Child(*this, "Cat", "Shivering");
-  heartEyeLeftGo = Child(*this, "Cat", "HeartEyeLeft");
+  ShiveringGo = FindTargetPart(*this, "Cat", "Shivering", kPartLeftOut, PartDepth::Children);
+  heartEyeLeftGo = FindTargetPart(*this, "Cat", "HeartEyeLeft", kPartLeftOut, PartDepth::Children);
   if (engine::SceneObject* heart = heartEyeLeftGo.get()) heartInitScale = heart->transform().localScale();
 }
 
@@ -491,12 +474,13 @@ void FortuneCookie::Describe(engine::Fields<FortuneCookie>& f) {
 
 void FortuneCookie::onCreate() {
   TargetBehaviour::onCreate();
-  engine::SceneObject* message = Child(*this, "FortuneCookie", "Message", "no fortune can show");
+  engine::SceneObject* message =
+      FindTargetPart(*this, "FortuneCookie", "Message", "no fortune can show", PartDepth::Children);
   messageTrans = message;
   messageSprite = ComponentOn<engine::SpriteRenderer>(message);
   if (messagesEng.size() != messagesKor.size())
     engine::Log::Warningf("[ FortuneCookie ] {}: {} English and {} Korean fortunes; each language draws from its own",
-                          StageOf(*this), messagesEng.size(), messagesKor.size());
+                          TargetPlace(*this), messagesEng.size(), messagesKor.size());
 }
 
 void FortuneCookie::RollUp() {
@@ -527,7 +511,7 @@ void FortuneCookie::ShowMessage(engine::Vector3 breakPoint) {
   const std::vector<SpritePtr>& messages = MessagesInUse();
   if (messages.empty()) {
     engine::Log::Warningf("[ FortuneCookie ] {}: no fortunes in this language; the cookie breaks empty",
-                          StageOf(*this));
+                          TargetPlace(*this));
     return;
   }
   engine::SceneObject* m = messageTrans.get();
@@ -552,7 +536,7 @@ void StarryNight::Describe(engine::Fields<StarryNight>& f) {
 
 void StarryNight::onCreate() {
   TargetBehaviour::onCreate();
-  emptyStarTrans = Descendant(*this, "StarryNight", "EmptyStar");
+  emptyStarTrans = FindTargetPart(*this, "StarryNight", "EmptyStar", kOwnPositionAsTarget);
 }
 
 void StarryNight::onEnable() {
@@ -589,7 +573,7 @@ engine::Vector3 StarryNight::GetTargetPos() { return PositionOr(emptyStarTrans, 
 
 void WV::onCreate() {
   TargetBehaviour::onCreate();
-  vTrans = Descendant(*this, "WV", "V");
+  vTrans = FindTargetPart(*this, "WV", "V", kOwnPositionAsTarget);
 }
 
 engine::Vector3 WV::GetTargetPos() { return PositionOr(vTrans, *this); }

@@ -710,9 +710,9 @@ TEST(ReactionTargetsTest, APointOnAMissingChildOrGradePointIsTheTargetsOwnPositi
   };
   const std::vector<Case> cases = {
       {"Pinwheel", [](engine::SceneObject& o, Parts&) { return WithBox(o, o.AddComponent<Pinwheel>()); },
-       "no child \"Pinwheel\""},
-      {"StarryNight", MakeStarryNight(2, 1, false), "no object \"EmptyStar\""},
-      {"WV", MakeWV(false), "no object \"V\""},
+       "no child named \"Pinwheel\""},
+      {"StarryNight", MakeStarryNight(2, 1, false), "no child named \"EmptyStar\""},
+      {"WV", MakeWV(false), "no child named \"V\""},
       {"ErasableIcon", [](engine::SceneObject& o, Parts&) { return WithBox(o, o.AddComponent<ErasableIcon>()); },
        "no GradePoint"},
       {"ArrangeableIcon",

@@ -41,8 +41,8 @@ void Boss::Describe(engine::Fields<Boss>& f) {
 }
 
 void Boss::onCreate() {
-  responseTrans = FindPart(*this, "Boss", "Response");
-  if (engine::SceneObject* send = FindPart(*this, "Boss", "Send"))
+  responseTrans = FindTargetPart(*this, "Boss", "Response");
+  if (engine::SceneObject* send = FindTargetPart(*this, "Boss", "Send"))
     sendButtonAnim = send->GetComponent<Orvo::Animation::SpriteFrameAnimation>();
   if (editTextChoose.empty()) {
     LogTargetProblem(*this, "Boss", "no reply to choose; the stage grades C");
@@ -123,8 +123,8 @@ std::optional<ExposureForecast::Exposure> Boss::ExposureAt(float secondsAhead) c
 // Rate
 
 void Rate::onCreate() {
-  android = FindPart(*this, "Rate", "AndroidRate");
-  ios = FindPart(*this, "Rate", "IosRate");
+  android = FindTargetPart(*this, "Rate", "AndroidRate");
+  ios = FindTargetPart(*this, "Rate", "IosRate");
   TargetBehaviour::onCreate();
   // Grading and the aim marks follow the Android picture's rings.
   engine::SceneObject* rings = android ? android->Find("GradePoint") : nullptr;
@@ -146,7 +146,7 @@ void Rate::OnReset() {
 // MessageTarget
 
 void MessageTarget::onCreate() {
-  messageBadgeTrans = FindPart(*this, "MessageTarget", "MessageBadge");
+  messageBadgeTrans = FindTargetPart(*this, "MessageTarget", "MessageBadge");
   RemovableTarget::onCreate();
 }
 
@@ -175,12 +175,12 @@ engine::Vector3 SkipTarget::GetTargetPos() { return transform().position() + eng
 // ComingSoonDev
 
 void ComingSoonDev::onCreate() {
-  devTrans = FindPart(*this, "ComingSoonDev", "Dev");
+  devTrans = FindTargetPart(*this, "ComingSoonDev", "Dev");
   if (const engine::SceneObject* dev = devTrans.get()) {
     const engine::Transform* group = transform().parent();
     devInitPos = group ? group->InverseTransformPoint(dev->transform().position()) : dev->transform().position();
   }
-  if (engine::SceneObject* light = FindPart(*this, "ComingSoonDev", "Light"))
+  if (engine::SceneObject* light = FindTargetPart(*this, "ComingSoonDev", "Light"))
     lightSprite = light->GetComponent<engine::SpriteRenderer>();
   TargetBehaviour::onCreate();
 }
@@ -226,10 +226,10 @@ void YoutubeVs::OnInject(engine::Injector& injector) {
 
 void YoutubeVs::onCreate() {
   TargetBehaviour::onCreate();
-  fizzoSubButton = FindPart(*this, "YoutubeVs", "FizzoButton");
-  kappaxSubButton = FindPart(*this, "YoutubeVs", "KappaxButton");
-  fizzoSubCompleteButton = FindPart(*this, "YoutubeVs", "FizzoSubCompleteButton");
-  kappaxSubCompleteButton = FindPart(*this, "YoutubeVs", "KappaxSubCompleteButton");
+  fizzoSubButton = FindTargetPart(*this, "YoutubeVs", "FizzoButton");
+  kappaxSubButton = FindTargetPart(*this, "YoutubeVs", "KappaxButton");
+  fizzoSubCompleteButton = FindTargetPart(*this, "YoutubeVs", "FizzoSubCompleteButton");
+  kappaxSubCompleteButton = FindTargetPart(*this, "YoutubeVs", "KappaxSubCompleteButton");
 }
 
 void YoutubeVs::OnReset() {

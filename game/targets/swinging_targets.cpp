@@ -21,16 +21,6 @@ namespace quorl {
 
 namespace {
 
-void LogMissing(const TargetBehaviour& t, std::string_view tag, std::string_view problem) {
-  LogTargetProblem(t, tag, problem, "the target stays still");
-}
-
-engine::SceneObject* NamedChild(const TargetBehaviour& t, std::string_view tag, const char* name, bool deep) {
-  engine::SceneObject* o = deep ? t.sceneObject()->FindDeep(name) : t.sceneObject()->Find(name);
-  if (!o) LogMissing(t, tag, fmt::format("no child named \"{}\"", name));
-  return o;
-}
-
 // The signed z angle of a rotation, in (-180, 180].
 float AngleZ(const engine::Quaternion& q) {
   float z = q.eulerAngles().z;
@@ -87,8 +77,8 @@ void Pendulum::Describe(engine::Fields<Pendulum>& f) {
 }
 
 void Pendulum::onCreate() {
-  targetPendulumTrans = NamedChild(*this, "Pendulum", "TargetPendulum", false);
-  pendulumTrans = NamedChild(*this, "Pendulum", "Pendulum", false);
+  targetPendulumTrans = FindTargetPart(*this, "Pendulum", "TargetPendulum", kTargetStaysStill, PartDepth::Children);
+  pendulumTrans = FindTargetPart(*this, "Pendulum", "Pendulum", kTargetStaysStill, PartDepth::Children);
   if (targetPendulumTrans && pendulumTrans) {
     seq = engine::tween::NewSequence();
     seq.Append(engine::tween::LocalRotate(targetPendulumTrans->transform(), {0, 0, -kSwingDegrees}, kSwingSeconds)
@@ -166,7 +156,7 @@ void PaperPlane::Describe(engine::Fields<PaperPlane>& f) {
 
 void PaperPlane::onCreate() {
   TargetBehaviour::onCreate();
-  planeTrans = NamedChild(*this, "PaperPlane", "Plane", false);
+  planeTrans = FindTargetPart(*this, "PaperPlane", "Plane", kTargetStaysStill, PartDepth::Children);
 }
 
 void PaperPlane::OnReset() {
@@ -239,8 +229,8 @@ void Grape::Describe(engine::Fields<Grape>& f) {
 
 void Grape::onCreate() {
   TargetBehaviour::onCreate();
-  grapeTrans = NamedChild(*this, "Grape", "Grape", false);
-  eyesTrans = NamedChild(*this, "Grape", "Eyes", true);
+  grapeTrans = FindTargetPart(*this, "Grape", "Grape", kTargetStaysStill, PartDepth::Children);
+  eyesTrans = FindTargetPart(*this, "Grape", "Eyes", kTargetStaysStill, PartDepth::Descendants);
 }
 
 void Grape::ShowFace(const SpritePtr& sprite) {
@@ -291,7 +281,7 @@ std::optional<ExposureForecast::Exposure> Grape::ExposureAt(float secondsAhead) 
 
 void Balloon::onCreate() {
   TargetBehaviour::onCreate();
-  spriteTrans = NamedChild(*this, "Balloon", "Sprite", false);
+  spriteTrans = FindTargetPart(*this, "Balloon", "Sprite", kTargetStaysStill, PartDepth::Children);
   if (!spriteTrans) return;
   startRotation = spriteTrans->transform().localRotation();
   startAngle = AngleZ(spriteTrans->transform().rotation());
@@ -376,13 +366,13 @@ void Bubble::Describe(engine::Fields<Bubble>& f) {
 void Bubble::onCreate() {
   TargetBehaviour::onCreate();
   if (bubbleVariations.empty()) {
-    LogMissing(*this, "Bubble", "no bubbleVariations");
+    LogTargetProblem(*this, "Bubble", "no bubbleVariations", kTargetStaysStill);
     return;
   }
   for (size_t i = 0; i < bubbleVariations.size(); ++i) {
     const engine::SceneObject* o = bubbleVariations[i].trans.get();
     if (!o) {
-      LogMissing(*this, "Bubble", fmt::format("bubbleVariations {} has no trans", i));
+      LogTargetProblem(*this, "Bubble", fmt::format("bubbleVariations {} has no trans", i), kTargetStaysStill);
     } else if (countingBubble < 0 && o->layer() == Bullet::kHitLayer) {
       countingBubble = static_cast<int>(i);
     }
@@ -423,7 +413,7 @@ void Soap::onCreate() {
     b.trans = r->sceneObject();
     bubbleVariations.push_back(b);
   }
-  if (bubbleVariations.empty()) LogMissing(*this, "Soap", "no bubble sprites below the soap");
+  if (bubbleVariations.empty()) LogTargetProblem(*this, "Soap", "no bubble sprites below the soap", kTargetStaysStill);
 }
 
 void Soap::HideBubbles() {
@@ -464,7 +454,7 @@ void Soap::MakeBubblesToAim() {
 void RotationPizza::onCreate() {
   TargetBehaviour::onCreate();
   tweener = GetComponent<Orvo::Tween::RotationTweener>();
-  if (!tweener) LogMissing(*this, "RotationPizza", "no RotationTweener on the pizza");
+  if (!tweener) LogTargetProblem(*this, "RotationPizza", "no RotationTweener on the pizza", kTargetStaysStill);
 }
 
 void RotationPizza::OnReset() {

@@ -21,23 +21,13 @@
 namespace quorl {
 namespace {
 
+using testing::HitCircle;
 using testing::StageSetup;
 using testing::TargetScene;
 using testing::TargetSceneOptions;
 
-constexpr int kHitLayer = Bullet::kHitLayer;
-
 // Out and back within one pass, as the stages author it.
 engine::AnimationCurve OutAndBack() { return engine::AnimationCurve({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}}); }
-
-engine::SceneObject* Part(engine::SceneObject& parent, const std::string& name, engine::Vector3 at,
-                          float collider = 0.4f) {
-  engine::SceneObject* o = parent.CreateChild(name);
-  o->transform().SetLocalPosition(at);
-  o->SetLayer(kHitLayer);
-  if (collider > 0) o->AddComponent<engine::CircleCollider2D>()->SetRadius(collider);
-  return o;
-}
 
 float AngleZ(const engine::Quaternion& q) {
   const float z = q.eulerAngles().z;
@@ -58,7 +48,7 @@ testing::TargetMaker MakePendulum(Parts& p) {
     auto* t = o.AddComponent<Pendulum>();
     t->curve = OutAndBack();
     p.a = o.CreateChild("TargetPendulum");
-    Part(*p.a, "Bob", {0, -3, 0}, 0.5f);
+    HitCircle(*p.a, "Bob", {0, -3, 0}, 0.5f);
     TargetScene::AddGradePoint(*p.a, {0, -3, 0}, 0.15f, 0.3f, 0.45f);
     p.b = o.CreateChild("Pendulum");
     p.b->transform().SetLocalPosition({1, 0, 0});
@@ -77,7 +67,7 @@ testing::TargetMaker MakePaperPlane(Parts& p) {
     auto* t = o.AddComponent<PaperPlane>();
     t->bounce = OutAndBack();
     t->fly = OutAndBack();
-    p.a = Part(o, "Plane", {0, 0, 0});
+    p.a = HitCircle(o, "Plane", {0, 0, 0});
     TargetScene::AddGradePoint(*p.a, {0, 0, 0}, 0.14f, 0.28f, 0.44f);
     return t;
   };
@@ -89,7 +79,7 @@ testing::TargetMaker MakeGrape(Parts& p) {
     t->eyeFlickering = OutAndBack();
     t->happy = engine::MakeRectSprite("happy", {1, 1}, engine::Color::white());
     t->sad = engine::MakeRectSprite("sad", {1, 1}, engine::Color::white());
-    p.a = Part(o, "Grape", {0, 0, 0}, 0.9f);
+    p.a = HitCircle(o, "Grape", {0, 0, 0}, 0.9f);
     engine::SceneObject* face = p.a->CreateChild("Face");
     t->face = face->AddComponent<engine::SpriteRenderer>();
     p.b = face->CreateChild("Eyes");
@@ -98,7 +88,7 @@ testing::TargetMaker MakeGrape(Parts& p) {
 }
 testing::TargetMaker MakeBalloon(Parts& p, float authoredDegrees = 3) {
   return [&p, authoredDegrees](engine::SceneObject& o) {
-    p.a = Part(o, "Sprite", {0, 0.2f, 0}, 0);
+    p.a = HitCircle(o, "Sprite", {0, 0.2f, 0}, 0);
     p.a->transform().SetLocalEulerAngles({0, 0, authoredDegrees});
     p.a->AddComponent<engine::CircleCollider2D>()->SetRadius(0.9f);
     return o.AddComponent<Balloon>();
@@ -110,7 +100,7 @@ testing::TargetMaker MakeBubble(std::vector<Bubble::BubbleVariation> specs) {
     auto* t = o.AddComponent<Bubble>();
     for (size_t i = 0; i < specs.size(); ++i) {
       Bubble::BubbleVariation b = specs[i];
-      engine::SceneObject* bubble = Part(o, "Bubble" + std::to_string(i), {0, 0, 0}, i == 0 ? 0.5f : 0);
+      engine::SceneObject* bubble = HitCircle(o, "Bubble" + std::to_string(i), {0, 0, 0}, i == 0 ? 0.5f : 0);
       if (i > 0) bubble->SetLayer(0);
       if (i == 0) TargetScene::AddGradePoint(*bubble, {0, 0, 0}, 0.14f, 0.28f, 0.42f);
       b.trans = bubble;
@@ -136,7 +126,7 @@ testing::TargetMaker MakePizza() {
     tweener->isLoop = true;
     tweener->ignoreTimeScale = false;
     tweener->playOnEnable = true;
-    engine::SceneObject* olive = Part(o, "Olive", {1, 0, 0}, 0.32f);
+    engine::SceneObject* olive = HitCircle(o, "Olive", {1, 0, 0}, 0.32f);
     TargetScene::AddGradePoint(*olive, {0, 0, 0}, 0.1f, 0.2f, 0.3f);
     return o.AddComponent<RotationPizza>();
   };

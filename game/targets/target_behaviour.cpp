@@ -1,5 +1,7 @@
 #include "game/targets/target_behaviour.h"
 
+#include <fmt/format.h>
+
 #include "engine/inject/injector.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
@@ -333,14 +335,26 @@ void ChoosableTarget::OnPlayHit() {
 
 engine::Vector3 ChoosableTarget::GetTargetPos() { return HittedOrOwn(bullet, *this); }
 
+std::string TargetPlace(const TargetBehaviour& target) {
+  const int id = target.stageData ? target.stageData->id : 0;
+  return fmt::format("stage {} (\"{}\")", id, target.sceneObject() ? target.sceneObject()->path() : std::string("?"));
+}
+
 void LogTargetProblem(const TargetBehaviour& target, std::string_view tag, std::string_view problem,
                       std::string_view consequence) {
-  const int id = target.stageData ? target.stageData->id : 0;
-  const std::string path = target.sceneObject() ? target.sceneObject()->path() : std::string("?");
   if (consequence.empty())
-    engine::Log::Warningf("[ {} ] stage {} (\"{}\"): {}", tag, id, path, problem);
+    engine::Log::Warningf("[ {} ] {}: {}", tag, TargetPlace(target), problem);
   else
-    engine::Log::Warningf("[ {} ] stage {} (\"{}\"): {}; {}", tag, id, path, problem, consequence);
+    engine::Log::Warningf("[ {} ] {}: {}; {}", tag, TargetPlace(target), problem, consequence);
+}
+
+engine::SceneObject* FindTargetPart(const TargetBehaviour& target, std::string_view tag, std::string_view name,
+                                    std::string_view consequence, PartDepth depth) {
+  const engine::SceneObject* self = target.sceneObject();
+  engine::SceneObject* part = nullptr;
+  if (self) part = depth == PartDepth::Children ? self->Find(name) : self->FindDeep(name);
+  if (!part) LogTargetProblem(target, tag, fmt::format("no child named \"{}\"", name), consequence);
+  return part;
 }
 
 }  // namespace quorl

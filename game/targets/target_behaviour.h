@@ -272,10 +272,30 @@ class ChoosableTarget : public TargetBehaviour {
   engine::Ref<Bullet> bullet;
 };
 
+// "stage 12 ("/StageController/Stage12/Target")": where a target's log
+// lines point the author to (stage 0 without stage data).
+std::string TargetPlace(const TargetBehaviour& target);
+
 // Logs a fault of a target's authoring (a missing child, an empty list) as a
 // warning naming its stage and object, with what the target does instead:
 // `[ Tag ] stage 12 ("Stage12/Target"): no "Wave"; the target stays still`.
 void LogTargetProblem(const TargetBehaviour& target, std::string_view tag, std::string_view problem,
                       std::string_view consequence = {});
+
+// What a mover without one of its parts does instead.
+inline constexpr std::string_view kTargetStaysStill = "the target stays still";
+
+// How far below a target FindTargetPart looks.
+enum class PartDepth {
+  Children,     // its direct children only
+  Descendants,  // every object below it, depth first
+};
+
+// The object named `name` below `target`, or null. A missing one is logged
+// through LogTargetProblem as `no child named "Name"`, with `consequence`:
+//   shadow = FindTargetPart(*this, "Ball", "Shadow");
+//   hand = FindTargetPart(*this, "Monster", "Hand", "it cannot wave", PartDepth::Children);
+engine::SceneObject* FindTargetPart(const TargetBehaviour& target, std::string_view tag, std::string_view name,
+                                    std::string_view consequence = {}, PartDepth depth = PartDepth::Descendants);
 
 }  // namespace quorl

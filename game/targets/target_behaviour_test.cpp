@@ -1,10 +1,12 @@
 #include "game/targets/target_behaviour.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "engine/log/log.h"
 #include "engine/render/renderer.h"
 #include "game/targets/in_game_scaler.h"
 #include "game/targets/target_test_scene.h"
@@ -113,6 +115,43 @@ TEST(TargetBehaviourTest, ResetPutsTheTargetBackAtItsAuthoredPosition) {
   s.Target(1)->transform().SetLocalPosition({3, 3, 0});
   s.stage->PrepareThis();
   ExpectNear(s.Target(1)->transform().localPosition(), {0.25f, 0.75f, 0});
+}
+
+// ---- named parts ----
+
+TEST(TargetBehaviourTest, FindTargetPartLooksAsDeepAsAskedAndLogsAMissingPartWithItsStage) {
+  TargetSceneOptions options;
+  options.stages.assign(1, StageSetup{[](engine::SceneObject& o) {
+                          o.CreateChild("Arm")->CreateChild("Hand");
+                          return Make<StaticTarget>(o);
+                        }});
+  TargetScene s(options);
+  s.Build();
+  s.Tick();
+  const TargetBehaviour& target = *s.Target(1);
+  struct Case {
+    const char* name;
+    PartDepth depth;
+    bool found;
+  };
+  const Case cases[] = {
+      {"Arm", PartDepth::Children, true},
+      {"Hand", PartDepth::Children, false},
+      {"Hand", PartDepth::Descendants, true},
+      {"Leg", PartDepth::Descendants, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.depth == PartDepth::Children ? " among children" : " below"));
+    engine::Log::ClearLines();
+    const engine::SceneObject* part = FindTargetPart(target, "Robot", c.name, "it cannot wave", c.depth);
+    EXPECT_EQ(part != nullptr, c.found);
+    if (part) {
+      EXPECT_EQ(part->name(), c.name);
+    }
+    const std::string line = fmt::format(
+        "[ Robot ] stage 1 (\"/StageController/Stage1/Target\"): no child named \"{}\"; it cannot wave", c.name);
+    EXPECT_EQ(engine::Log::Contains(line), !c.found);
+  }
 }
 
 // ---- target points ----

@@ -35,6 +35,7 @@
 #include "game/results/result_text.h"
 #include "game/results/stage_text.h"
 #include "game/results/ui_flow.h"
+#include "game/shooting/bullet.h"
 #include "game/targets/target_behaviour.h"
 #include "game/testing/game_test_scene.h"
 
@@ -264,6 +265,17 @@ class TargetScene : public GameTestScene {
 
   TargetSceneOptions options_;
 };
+
+// A part of a mover: a child `name` of `parent` at `at` (local), on the hit
+// layer, with a circle collider of `radius` (none at 0).
+inline engine::SceneObject* HitCircle(engine::SceneObject& parent, const std::string& name, engine::Vector3 at,
+                                      float radius = 0.4f) {
+  engine::SceneObject* o = parent.CreateChild(name);
+  o->transform().SetLocalPosition(at);
+  o->SetLayer(Bullet::kHitLayer);
+  if (radius > 0) o->AddComponent<engine::CircleCollider2D>()->SetRadius(radius);
+  return o;
+}
 
 // One stage around a target that runs its own clock (or a first static stage
 // and that target second), read from the target's reset.

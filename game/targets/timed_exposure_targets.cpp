@@ -27,16 +27,6 @@ namespace {
 
 float Now() { return engine::Time::time(); }
 
-// "stage 12 ("/StageController/Stage12/Target")" for log lines.
-std::string StageOf(const TargetBehaviour& t) {
-  const int id = t.stageData ? t.stageData->id : 0;
-  return fmt::format("stage {} (\"{}\")", id, t.sceneObject() ? t.sceneObject()->path() : std::string("?"));
-}
-
-void LogLimit(const TargetBehaviour& t, std::string_view tag, std::string_view problem) {
-  engine::Log::Warningf("[ {} ] {}: {}; the target stays still", tag, StageOf(t), problem);
-}
-
 // Bounding box of a polygon's points: centre and half extents.
 struct Box {
   engine::Vector2 centre{};
@@ -167,12 +157,13 @@ void TargetPanel::onCreate() {
 
 bool TargetPanel::CanCycle() const {
   if (polygonCollider.empty()) {
-    LogLimit(*this, "TargetPanel", "no panel has a polygon collider");
+    LogTargetProblem(*this, "TargetPanel", "no panel has a polygon collider", kTargetStaysStill);
     return false;
   }
   if (standSec.size() < polygonCollider.size()) {
-    LogLimit(*this, "TargetPanel",
-             fmt::format("{} panels but {} standSec entries", polygonCollider.size(), standSec.size()));
+    LogTargetProblem(*this, "TargetPanel",
+                     fmt::format("{} panels but {} standSec entries", polygonCollider.size(), standSec.size()),
+                     kTargetStaysStill);
     return false;
   }
   return true;
@@ -339,8 +330,8 @@ void TrafficLight::onCreate() {
     lamp.glow = o ? o->GetComponent<engine::SpriteRenderer>() : nullptr;
     lamp.collider = o ? o->GetComponent<engine::CircleCollider2D>() : nullptr;
     if (!lamp.glow || !lamp.collider)
-      engine::Log::Warningf("[ TrafficLight ] {}: \"{}\" needs a sprite renderer and a circle collider", StageOf(*this),
-                            name);
+      engine::Log::Warningf("[ TrafficLight ] {}: \"{}\" needs a sprite renderer and a circle collider",
+                            TargetPlace(*this), name);
   };
   find("RedGlow", red);
   find("YellowGlow", yellow);
@@ -386,7 +377,7 @@ void TrafficLight::OnReset() {
   litEntry = -1;
   if (sequence.empty()) {
     SwitchAllOff();
-    LogLimit(*this, "TrafficLight", "the sequence is empty");
+    LogTargetProblem(*this, "TrafficLight", "the sequence is empty", kTargetStaysStill);
     Util::StopRoutineSingleton(*this, playSequence);
     return;
   }
@@ -436,7 +427,7 @@ void FlashTarget::OnReset() {
   TargetBehaviour::OnReset();
   shownGroup = -1;
   if (flashGroups.empty()) {
-    LogLimit(*this, "FlashTarget", "flashGroups is empty");
+    LogTargetProblem(*this, "FlashTarget", "flashGroups is empty", kTargetStaysStill);
     Util::StopRoutineSingleton(*this, flash);
     return;
   }
@@ -497,9 +488,10 @@ void FlickeringPhone::onCreate() {
   screenAnim = screen ? screen->GetComponent<engine::TweenAnimation>() : nullptr;
   if (!phoneSprite || !phoneCollider)
     engine::Log::Warningf("[ FlickeringPhone ] {}: the phone needs a sprite renderer and a polygon collider",
-                          StageOf(*this));
+                          TargetPlace(*this));
   if (!screenSprite)
-    engine::Log::Warningf("[ FlickeringPhone ] {}: no sibling \"ScreenSprite\" with a sprite renderer", StageOf(*this));
+    engine::Log::Warningf("[ FlickeringPhone ] {}: no sibling \"ScreenSprite\" with a sprite renderer",
+                          TargetPlace(*this));
 }
 
 void FlickeringPhone::OnReset() {
@@ -619,7 +611,7 @@ void MoleGame::onCreate() {
   for (size_t i = 0; i < holes.size(); ++i) {
     engine::SceneObject* hole = holes[i].get();
     engine::SceneObject* cover = hole ? hole->child(0) : nullptr;
-    if (!cover) engine::Log::Warningf("[ MoleGame ] {}: hole {} has no cover (its first child)", StageOf(*this), i);
+    if (!cover) engine::Log::Warningf("[ MoleGame ] {}: hole {} has no cover (its first child)", TargetPlace(*this), i);
     holeCovers.emplace_back(cover);
   }
 }
@@ -633,7 +625,7 @@ void MoleGame::OnReset() {
   TargetBehaviour::OnReset();
   currentHole = -1;
   if (holes.empty() || !mole) {
-    LogLimit(*this, "MoleGame", holes.empty() ? "there are no holes" : "there is no mole");
+    LogTargetProblem(*this, "MoleGame", holes.empty() ? "there are no holes" : "there is no mole", kTargetStaysStill);
     Util::StopRoutineSingleton(*this, spawn);
     ShowCover(-1);
     if (mole) mole->Reset();
@@ -719,7 +711,7 @@ void Faucet::OnReset() {
   TargetBehaviour::OnReset();
   StopAll();
   if (!waterDropTrans) {
-    LogLimit(*this, "Faucet", "there is no \"WaterDrop\"");
+    LogTargetProblem(*this, "Faucet", "there is no \"WaterDrop\"", kTargetStaysStill);
     return;
   }
   Util::StartRoutineSingleton(*this, tensionAndDrop, TensionAndDrop());
@@ -876,7 +868,8 @@ void Paul::Shuffle() {
 void Paul::OnReset() {
   TargetBehaviour::OnReset();
   if (!HasEight()) {
-    LogLimit(*this, "Paul", fmt::format("pauls holds {} figures, not {}", pauls.size(), kFigures));
+    LogTargetProblem(*this, "Paul", fmt::format("pauls holds {} figures, not {}", pauls.size(), kFigures),
+                     kTargetStaysStill);
     Util::StopRoutineSingleton(*this, timer);
     return;
   }
