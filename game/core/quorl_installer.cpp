@@ -49,12 +49,6 @@ void QuorlInstaller::ReportMissing(std::string_view typeName, std::string_view r
   engine::Log::Warning(fmt::format("[ QuorlInstaller ] cannot bind {}: {}", typeName, reason));
 }
 
-void QuorlInstaller::ReportNotBuilt(std::string_view typeName, std::string_view objectName) {
-  ReportNotYet(typeName, FindSource(objectName)
-                             ? fmt::format("\"{}\" is there, but the type is not built yet", objectName)
-                             : fmt::format("no object \"{}\"", objectName));
-}
-
 void QuorlInstaller::ReportNotYet(std::string_view typeName, std::string_view reason) {
   // Expected while the game grows: a detail line for whoever looks, and one
   // summary line at the end instead of a warning each on every run.

@@ -1,8 +1,8 @@
 // The scene installer: finds the scene's central components by object name
 // and binds them into the scene's injector before anything is injected. A
-// binding it cannot make (no such object, no such component, or a component
-// type not built yet) is logged and skipped; the components asking for it get
-// an empty reference.
+// binding it cannot make (no such object, no such component, or a selector
+// the scene leaves unset) is logged and skipped; the components asking for it
+// get an empty reference.
 //
 //   Game                    "Game"             GameMode          "Game"
 //   Scope                   "RifleScope"       Sniper            "Sniper"
@@ -53,11 +53,8 @@ class QuorlInstaller : public engine::Installer {
   // True when bound.
   template <class T>
   bool BindFrom(engine::Injector& injector, std::string_view objectName, std::string_view id = {});
-  // A binding whose component type is not built yet: names the object that
-  // is to carry it, or says that there is no such object.
-  void ReportNotBuilt(std::string_view typeName, std::string_view objectName);
-  // Something later work builds: a debug line now, and one info line naming
-  // them all at the end of the bindings.
+  // A selector the scene leaves unset: a debug line now, and one info line
+  // naming them all at the end of the bindings.
   void ReportNotYet(std::string_view typeName, std::string_view reason);
   void ReportNotYetSummary();
   // A binding that should be there: a warning.
