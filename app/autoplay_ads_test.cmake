@@ -2,17 +2,10 @@
 # the overlay it taps the close once it may), never skips a stage, clears
 # stages in order, and its summary counts the ads; events.jsonl holds the
 # placements' events. EXTRA: more flags; LABEL tells the data folders apart.
-set(data "${WORK_DIR}/autoplay-ads-data${LABEL}")
-file(REMOVE_RECURSE "${data}")
-file(READ "${ASSETS}/design/stages.json" records)
-string(REGEX MATCHALL "\"id\": [0-9]+" ids "${records}")
-list(LENGTH ids stageCount)
-execute_process(
-  COMMAND "${QUORL}" --headless --autoplay --seconds 240 --fixed-dt 0.016667 --seed 3 --data-dir "${data}" ${EXTRA}
-  OUTPUT_VARIABLE out RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "autoplay exited with ${rc}:\n${out}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/autoplay_common.cmake")
+autoplay_fresh_data(data "autoplay-ads-data${LABEL}")
+autoplay_stage_count(stageCount)
+autoplay_run(out DATA "${data}" SECONDS 240 SEED 3 ARGS ${EXTRA})
 string(REGEX MATCH "; ([0-9]+) interstitial\\(s\\), ([0-9]+) rewarded ad\\(s\\)" counts "${out}")
 if(NOT counts)
   message(FATAL_ERROR "the summary counts no ads:\n${out}")
@@ -21,7 +14,7 @@ set(interstitials ${CMAKE_MATCH_1})
 if(interstitials LESS 2)
   message(FATAL_ERROR "only ${interstitials} interstitial(s) in 240 s:\n${out}")
 endif()
-string(REGEX MATCHALL "stage [0-9]+ [^\n]*: [0-9]+ tr" lines "${out}")
+autoplay_stage_lines(lines "${out}")
 list(LENGTH lines cleared)
 if(cleared LESS 15)
   message(FATAL_ERROR "cleared only ${cleared} stages while the ads showed:\n${out}")

@@ -2,18 +2,11 @@
 # game in order, one line per stage, none taking more than three tries (the
 # timed stages make the bot wait for their windows, not shoot into them).
 # EXTRA: more flags ("--lang;ko"); LABEL tells the runs' data folders apart.
-set(data "${WORK_DIR}/autoplay-all-data${LABEL}")
-file(REMOVE_RECURSE "${data}")
-file(READ "${ASSETS}/design/stages.json" records)
-string(REGEX MATCHALL "\"id\": [0-9]+" ids "${records}")
-list(LENGTH ids stageCount)
-execute_process(
-  COMMAND "${QUORL}" --headless --autoplay --seconds 900 --fixed-dt 0.016667 --seed 3 --data-dir "${data}" ${EXTRA}
-  OUTPUT_VARIABLE out RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "autoplay exited with ${rc}:\n${out}")
-endif()
-string(REGEX MATCHALL "stage [0-9]+ [^\n]*: [0-9]+ tr" lines "${out}")
+include("${CMAKE_CURRENT_LIST_DIR}/autoplay_common.cmake")
+autoplay_fresh_data(data "autoplay-all-data${LABEL}")
+autoplay_stage_count(stageCount)
+autoplay_run(out DATA "${data}" SECONDS 900 SEED 3 ARGS ${EXTRA})
+autoplay_stage_lines(lines "${out}")
 list(LENGTH lines cleared)
 if(cleared LESS stageCount)
   message(FATAL_ERROR "cleared ${cleared} of ${stageCount} stages:\n${out}")

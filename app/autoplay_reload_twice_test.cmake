@@ -1,19 +1,12 @@
 # In the reload mode two headless autoplay runs on one data folder each clear
 # every stage, reloading through the rewarded-reload button when the magazine
 # runs dry, and the second run starts with the magazine the first one left.
-set(data "${WORK_DIR}/autoplay-reload-data")
-file(REMOVE_RECURSE "${data}")
-file(READ "${ASSETS}/design/stages.json" records)
-string(REGEX MATCHALL "\"id\": [0-9]+" ids "${records}")
-list(LENGTH ids stageCount)
+include("${CMAKE_CURRENT_LIST_DIR}/autoplay_common.cmake")
+autoplay_fresh_data(data "autoplay-reload-data")
+autoplay_stage_count(stageCount)
 
 function(play out_var)
-  execute_process(
-    COMMAND "${QUORL}" --headless --autoplay --seconds 900 --fixed-dt 0.016667 --seed 3 --data-dir "${data}"
-    OUTPUT_VARIABLE out RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "autoplay exited with ${rc}:\n${out}")
-  endif()
+  autoplay_run(out DATA "${data}" SECONDS 900 SEED 3)
   foreach(id RANGE 1 ${stageCount})
     if(NOT out MATCHES "(^|\n)stage ${id} [^\n]*, grade [SABC], [0-9]+ bullet\\(s\\) left")
       message(FATAL_ERROR "stage ${id} was not cleared (or its line shows no magazine):\n${out}")

@@ -1,15 +1,10 @@
 # Two headless autoplay runs on one data folder: the second starts at the
 # stage the first one's saved progress is at (the one after the last stage it
 # moved on from; a stage whose result panel was still up is played again).
-set(data "${WORK_DIR}/autoplay-resume-data")
-file(REMOVE_RECURSE "${data}")
+include("${CMAKE_CURRENT_LIST_DIR}/autoplay_common.cmake")
+autoplay_fresh_data(data "autoplay-resume-data")
 foreach(run 1 2)
-  execute_process(
-    COMMAND "${QUORL}" --headless --autoplay --seconds 12 --fixed-dt 0.016667 --seed 5 --data-dir "${data}"
-    OUTPUT_VARIABLE out${run} RESULT_VARIABLE rc${run})
-  if(NOT rc${run} EQUAL 0)
-    message(FATAL_ERROR "run ${run} exited with ${rc${run}}:\n${out${run}}")
-  endif()
+  autoplay_run(out${run} DATA "${data}" SECONDS 12 SEED 5 AS "run ${run}")
 endforeach()
 string(REGEX MATCHALL "stage ([0-9]+) " first "${out1}")
 string(REGEX MATCH "stage ([0-9]+) " second "${out2}")

@@ -1,16 +1,10 @@
 # The bot's skill on the command line: --skill 1 plays exactly as the bot
 # without the flag (the same taps in the same frames, the same stage lines);
 # a lower skill taps at other moments; a skill outside (0, 1] is refused.
+include("${CMAKE_CURRENT_LIST_DIR}/autoplay_common.cmake")
 function(autoplay name)
-  set(data "${WORK_DIR}/autoplay-skill-${name}")
-  file(REMOVE_RECURSE "${data}")
-  execute_process(
-    COMMAND "${QUORL}" --headless --autoplay --seconds 90 --fixed-dt 0.016667 --seed 5 --data-dir "${data}"
-            --record "${data}.rec" ${ARGN}
-    OUTPUT_VARIABLE out RESULT_VARIABLE rc ERROR_QUIET)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${name} exited with ${rc}:\n${out}")
-  endif()
+  autoplay_fresh_data(data "autoplay-skill-${name}")
+  autoplay_run(out DATA "${data}" SECONDS 90 SEED 5 AS "${name}" ARGS --record "${data}.rec" ${ARGN} QUIET)
   string(REGEX MATCHALL "stage [^\n]*" lines "${out}")
   file(READ "${data}.rec" taps)
   set(${name}_lines "${lines}" PARENT_SCOPE)
