@@ -28,7 +28,13 @@ void EventTracker::RegisterTrackers() {
   auto& trackers = _eventTrackers();
   trackers.clear();
   trackers.push_back(std::make_shared<AttributionEventTracker>());
-  HalcyxLogger::Warn("The analytics service is not enabled; its event tracker will not be used.");
+  // The SDK carries no tracker for the analytics service: the warning tells
+  // whoever integrates it that these events reach attribution alone. The
+  // game's own analytics facades (Orvo::Analysis) write through the engine's
+  // service and are not concerned.
+  HalcyxLogger::Warn(
+      "The SDK has no analytics tracker in this build: its stage and custom events go to the attribution service "
+      "only.");
   for (const auto& t : std::vector(trackers)) t->Initialize();
 }
 

@@ -46,7 +46,8 @@ class AttributionEventTracker final : public IEventTracker,
 
 class EventTracker {
  public:
-  // The start-up hook: registers the attribution tracker and initialises all.
+  // The start-up hook: registers the attribution tracker, warns once that
+  // the SDK has no analytics tracker in this build, and initialises all.
   static void RegisterTrackers();
   static void TryStage(int stageNum, const std::string& stageName);
   static void ClearStage(int stageNum, const std::string& stageName);

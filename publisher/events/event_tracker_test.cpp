@@ -24,7 +24,7 @@ TEST(EventTracker, Stage20IsSentEvenBeforeTheTrackerIsInitialised) {
   SdkWorld sdk;
   sdk.Start();
   ASSERT_EQ(EventTracker::_eventTrackers().size(), 1u);
-  EXPECT_EQ(SdkWorld::CountLines("The analytics service is not enabled"), 1);
+  EXPECT_EQ(SdkWorld::CountLines("The SDK has no analytics tracker in this build"), 1);
   EventTracker::ClearStage(20, "TWENTY");
   EventTracker::TryStage(21, "NEXT");
   EXPECT_EQ(CountEvents(sdk, R"("name":"Stage20","parameters":{})"), 1u);
