@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/services/sdk_services.h"
 #include "engine/services/url_opener.h"
+#include "lib/engage/links.h"
 #include "lib/test/logger.h"
 
 namespace Orvo::Encourage {
@@ -13,11 +14,11 @@ namespace {
 constexpr const char* kTag = "[ Instagram ]";
 }
 
-const std::string Instagram::kAppPackage = ORVO_SOCIAL_APP_PACKAGE;
-const std::string Instagram::kAppProfilePrefix = ORVO_SOCIAL_APP_PROFILE_PREFIX;
-const std::string Instagram::kAppTagPrefix = ORVO_SOCIAL_APP_TAG_PREFIX;
-const std::string Instagram::kWebProfilePrefix = ORVO_SOCIAL_WEB_PROFILE_PREFIX;
-const std::string Instagram::kWebTagPrefix = ORVO_SOCIAL_WEB_TAG_PREFIX;
+const std::string Instagram::kAppPackage = Links::socialAppPackage;
+const std::string Instagram::kAppProfilePrefix = Links::socialAppProfilePrefix;
+const std::string Instagram::kAppTagPrefix = Links::socialAppTagPrefix;
+const std::string Instagram::kWebProfilePrefix = Links::socialWebProfilePrefix;
+const std::string Instagram::kWebTagPrefix = Links::socialWebTagPrefix;
 
 void Instagram::Describe(engine::Fields<Instagram>& f) {
   f("page", &Instagram::page);

@@ -3,7 +3,7 @@
 // (http and https only), so the app links are the app's web-style links.
 //
 // The package id and the four link prefixes belong to the game's build
-// (CMake options ORVO_SOCIAL_*; the defaults are placeholders). The profile
+// (lib/engage/links.h, set by the CMake options ORVO_SOCIAL_*). The profile
 // link is the prefix followed by `page`, the tag link the prefix followed by
 // `hashTag`. An empty `page` or `hashTag` opens nothing.
 #pragma once
