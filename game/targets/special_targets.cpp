@@ -15,7 +15,6 @@
 #include "game/core/stage_saver.h"
 #include "game/results/grade_point.h"
 #include "game/shooting/bullet.h"
-#include "game/targets/launch_targets.h"
 #include "lib/animation/sprite_frame_animation.h"
 #include "lib/util/util.h"
 
