@@ -27,5 +27,10 @@ function(quorl_web_tests dir)
 endfunction()
 quorl_web_tests(${PROJECT_SOURCE_DIR})
 
+# The command-line game runs in node as well (node app/quorl.js --headless
+# --autoplay ...), on the host's assets and data folder, as natively: the
+# same run in wasm, to compare its lines, prefs and speed with the desktop's.
+target_link_options(quorl PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576)
+
 # The page build (make web): the game's own wasm, data bundle and page.
 include(${CMAKE_CURRENT_LIST_DIR}/web-app.cmake OPTIONAL)
