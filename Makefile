@@ -66,9 +66,6 @@ fuzz: setup
 # builds from Debian's source packages (cached in build/web-deps).
 WEB_CMAKE_BUILD ?= build/web-cmake
 WEB_JOBS ?= 3
-WEB_TESTS := engine_core_tests engine_prefs_tests engine_tween_tests engine_physics_tests engine_input_tests \
-  engine_audio_tests engine_render_tests engine_ui_tests engine_assets_tests engine_services_tests \
-  engine_bindings_tests orvo_tests pellam_tests quorl_game_tests
 
 web-setup:
 	@scripts/setup-web
@@ -77,10 +74,12 @@ $(WEB_CMAKE_BUILD)/build.ninja: | web-setup
 	cmake -S . -B $(WEB_CMAKE_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DQUORL_BENCH=OFF \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/web-toolchain.cmake
 
-# The engine, lib, publisher and game tests in node (web/test-skips.txt: what cannot run there).
-web-test: web-setup $(WEB_CMAKE_BUILD)/build.ninja
-	cmake --build $(WEB_CMAKE_BUILD) -j $(WEB_JOBS) --target quorl_app $(WEB_TESTS)
+# The engine, lib, publisher and game tests in node (web/test-skips.txt: what
+# cannot run there), then the bot's play in node against the native build's.
+web-test: web-setup build $(WEB_CMAKE_BUILD)/build.ninja
+	cmake --build $(WEB_CMAKE_BUILD) -j $(WEB_JOBS) --target quorl web_tests
 	@web/run-tests $(WEB_CMAKE_BUILD)
+	@web/autoplay-check $(WEB_CMAKE_BUILD) $(BUILD)
 
 clean:
 	rm -rf build

@@ -6,11 +6,13 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
+#include "engine/threads.h"
 
 namespace engine {
 
@@ -138,24 +140,32 @@ void AsyncSceneLoad::StartWorker() {
   if (!assets.spritesLoaded()) sprites = assets.ListDocuments("sprites");
   std::set<std::string> loadedDesigns;
   for (const auto& [file, f] : assets.designFiles()) loadedDesigns.insert(file);
-  worker_ = std::thread([this, reader = assets.MakeReader(), sprites = std::move(sprites),
-                         loadedDesigns = std::move(loadedDesigns)]() mutable {
-    if (options_.workerDelaySeconds > 0) {
-      // In small sleeps, so that a cancel is not kept waiting.
-      const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(options_.workerDelaySeconds);
-      while (!cancelled_ && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (cancelled_) return;
+  std::function<void()> read = [this, reader = assets.MakeReader(), sprites = std::move(sprites),
+                                loadedDesigns = std::move(loadedDesigns)]() mutable {
     auto prepared = ReadAhead(*reader, path_, std::move(sprites), loadedDesigns, cancelled_);
     std::lock_guard<std::mutex> lock(mutex_);
     prepared_ = std::move(prepared);
+  };
+  const auto readFrom =
+      std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                             std::chrono::duration<double>(options_.workerDelaySeconds));
+  if constexpr (!kHasThreads) {
+    mainThreadRead_ = std::move(read);
+    mainThreadReadFrom_ = readFrom;
+    return;
+  }
+  worker_ = std::thread([this, read = std::move(read), readFrom] {
+    // In small sleeps, so that a cancel is not kept waiting.
+    while (!cancelled_ && std::chrono::steady_clock::now() < readFrom)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!cancelled_) read();
   });
 }
 
 void AsyncSceneLoad::Cancel() {
   cancelled_ = true;
   if (worker_.joinable()) worker_.join();
+  mainThreadRead_ = nullptr;
   if (isDone()) return;
   build_.reset();
   held_.reset();
@@ -164,6 +174,9 @@ void AsyncSceneLoad::Cancel() {
 
 void AsyncSceneLoad::Step() {
   if (state_ == State::Reading) {
+    // Without threads the reading is this frame's work, once its time has come.
+    if (mainThreadRead_ && std::chrono::steady_clock::now() >= mainThreadReadFrom_)
+      std::exchange(mainThreadRead_, {})();
     std::unique_ptr<Prepared> prepared;
     {
       std::lock_guard<std::mutex> lock(mutex_);

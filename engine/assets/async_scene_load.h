@@ -12,6 +12,9 @@
 // - The main thread then builds the tree a slice at a time, at the end of
 //   each frame, for at most `sliceSeconds` of wall time per frame (at least
 //   one object), so the frames of the running scene stay short.
+// A build without threads (engine/threads.h) does the worker's reading on
+// the main thread too, at the end of the first frame that may (after the
+// worker's delay), then builds in slices as above.
 //
 // While held, the scene is outside the engine's list: nothing of it runs
 // (no installer, injection, onCreate, onEnable), draws or is found by name.
@@ -32,6 +35,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -112,6 +116,9 @@ class AsyncSceneLoad {
   std::unique_ptr<Prepared> prepared_;  // set once by the worker
   std::atomic<bool> cancelled_{false};
   std::thread worker_;
+  // Without threads: the worker's reading, and when it may start.
+  std::function<void()> mainThreadRead_;
+  std::chrono::steady_clock::time_point mainThreadReadFrom_;
 
   std::unique_ptr<Scene> held_;
   std::unique_ptr<SlicedSceneBuild> build_;

@@ -16,6 +16,7 @@
 
 #include "engine/log/log.h"
 #include "engine/regular_file.h"
+#include "engine/threads.h"
 
 namespace engine {
 
@@ -104,6 +105,12 @@ struct RemoteSettingsService::Shared {
 
 std::optional<std::string> RemoteSettingsService::Shared::Get(const RemoteSettingsOptions& options,
                                                               std::string& error) {
+  if constexpr (!kHasThreads) {
+    // Without a worker the request would hold up the main thread (the page)
+    // for up to its timeouts.
+    error = "this build reads remote settings only from files";
+    return std::nullopt;
+  }
   const auto [base, path] = SplitUrl(options.source);
   httplib::Client http(base);
   const auto [connectSec, connectUsec] = SplitSeconds(options.connectTimeout);
@@ -217,6 +224,12 @@ void RemoteSettingsService::Fetch() {
   if (options_.source.empty() || fetchState() == FetchState::Fetching) return;
   JoinWorker();
   SetFetchState(FetchState::Fetching);
+  if constexpr (!kHasThreads) {
+    // Read now, on the main thread; the result still comes through the next
+    // frame's queue, as a worker's does.
+    RunFetch(shared_, &engine_, options_);
+    return;
+  }
   worker_ =
       std::thread([shared = shared_, engine = &engine_, options = options_] { RunFetch(shared, engine, options); });
 }

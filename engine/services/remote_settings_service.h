@@ -19,6 +19,11 @@
 //
 // Destroying the service with a fetch in flight cuts the connection, waits
 // for the worker (never longer than the timeouts) and posts nothing.
+//
+// A build without threads (the web build) reads a file source on the main
+// thread inside Fetch(), its result applied at the next frame as above, and
+// refuses an http(s) source with the failure's log line: a request there
+// would hold up the page.
 #pragma once
 
 #include <cstddef>

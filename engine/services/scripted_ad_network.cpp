@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/threads.h"
+
 namespace engine {
 
 namespace {
@@ -18,6 +20,10 @@ void ScriptedAdNetwork::Record(std::string line) {
 }
 
 void ScriptedAdNetwork::OnServiceThread(const std::function<void()>& fn) {
+  if constexpr (!kHasThreads) {
+    fn();
+    return;
+  }
   std::thread t(fn);
   t.join();
 }

@@ -2,7 +2,8 @@
 // call as a line ("LoadAd INTER is-1", "SetDoNotSell true") and answers only
 // when the test says so; each answer is delivered on a thread of its own
 // (joined before the call returns), so the code under test sees service
-// threads as it does in play, and tests stay deterministic.
+// threads as it does in play, and tests stay deterministic. A build without
+// threads delivers on the caller's thread, in the same order.
 #pragma once
 
 #include <functional>
@@ -92,7 +93,7 @@ class ScriptedAdNetwork final : public AdMediation,
 
  private:
   void Record(std::string line);
-  // Runs fn on a new thread and waits for it.
+  // Runs fn on a new thread and waits for it (without threads: runs it).
   static void OnServiceThread(const std::function<void()>& fn);
   void DeliverEvent(const AdEvent& e);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/threads.h"
+
 namespace engine {
 
 namespace {
@@ -17,7 +19,9 @@ double SteadySeconds() {
 }
 }  // namespace
 
-ServiceWorker::ServiceWorker(ClockKind clock) : clock_(clock), thread_([this] { Loop(); }) {}
+ServiceWorker::ServiceWorker(ClockKind clock) : clock_(clock) {
+  if constexpr (kHasThreads) thread_ = std::thread([this] { Loop(); });
+}
 
 ServiceWorker::~ServiceWorker() { Stop(); }
 
@@ -32,6 +36,15 @@ void ServiceWorker::Stop() {
 
 double ServiceWorker::NowLocked() const { return clock_ == ClockKind::External ? externalNow_ : SteadySeconds(); }
 
+bool ServiceWorker::DueLocked() const { return !jobs_.empty() && jobs_.front().due <= NowLocked(); }
+
+std::function<void()> ServiceWorker::PopLocked() {
+  std::pop_heap(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) { return RunsLater(a, b); });
+  std::function<void()> fn = std::move(jobs_.back().fn);
+  jobs_.pop_back();
+  return fn;
+}
+
 void ServiceWorker::After(float seconds, std::function<void()> job) {
   {
     std::lock_guard lock(mutex_);
@@ -44,12 +57,28 @@ void ServiceWorker::After(float seconds, std::function<void()> job) {
 void ServiceWorker::AdvanceClock(double seconds) {
   std::unique_lock lock(mutex_);
   externalNow_ = std::max(externalNow_, seconds);
+  if constexpr (!kHasThreads) {
+    lock.unlock();
+    RunDue();
+    return;
+  }
   // Called every frame: the worker is woken only for a job now due (or one it
   // still runs), since a wake and wait each frame cost the frame microseconds.
-  const bool due = !jobs_.empty() && jobs_.front().due <= externalNow_;
-  if (!due && !running_) return;
+  if (!DueLocked() && !running_) return;
   wake_.notify_all();
-  idle_.wait(lock, [this] { return stopping_ || (!running_ && (jobs_.empty() || jobs_.front().due > externalNow_)); });
+  idle_.wait(lock, [this] { return stopping_ || (!running_ && !DueLocked()); });
+}
+
+void ServiceWorker::RunDue() {
+  if constexpr (kHasThreads) return;
+  std::unique_lock lock(mutex_);
+  // A job that runs now may queue more for now: they run in this call too.
+  while (!stopping_ && DueLocked()) {
+    std::function<void()> fn = PopLocked();
+    lock.unlock();
+    fn();
+    lock.lock();
+  }
 }
 
 void ServiceWorker::Loop() {
@@ -69,9 +98,7 @@ void ServiceWorker::Loop() {
       }
       continue;
     }
-    std::pop_heap(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) { return RunsLater(a, b); });
-    std::function<void()> fn = std::move(jobs_.back().fn);
-    jobs_.pop_back();
+    std::function<void()> fn = PopLocked();
     running_ = true;
     lock.unlock();
     fn();

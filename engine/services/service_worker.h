@@ -9,6 +9,10 @@
 // AdvanceClock then returns only once every job due by the new time has run:
 // each callback reaches the main thread's queue in the same frame on every
 // run, so a run with the same seed and step is the same run.
+//
+// A build without threads (engine/threads.h) has no thread here: the jobs
+// run on the main thread, in the same order, when AdvanceClock or RunDue
+// finds them due (a steady-clock worker's owner calls RunDue every frame).
 #pragma once
 
 #include <condition_variable>
@@ -37,6 +41,10 @@ class ServiceWorker {
   // External clock only: the time now, in seconds (never goes back); waits
   // until the jobs due by then (and those they queue for now) have run.
   void AdvanceClock(double seconds);
+  // Without threads: runs the jobs due now (and those they queue for now) on
+  // the caller's thread. With threads the worker does that itself, and this
+  // does nothing.
+  void RunDue();
 
  private:
   struct Job {
@@ -45,6 +53,9 @@ class ServiceWorker {
     std::function<void()> fn;
   };
   double NowLocked() const;
+  bool DueLocked() const;
+  // Takes the first job off the heap.
+  std::function<void()> PopLocked();
   void Loop();
 
   const ClockKind clock_;

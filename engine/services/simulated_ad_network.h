@@ -89,6 +89,8 @@ class SimulatedAdNetwork final : public AdMediation,
                                  public DemandPartnerSettings {
  public:
   // With `externalClock`, latencies count on the time handed to AdvanceClock.
+  // A build without threads delivers only on the external clock (its
+  // AdvanceClock runs the answers now due).
   explicit SimulatedAdNetwork(SimulatedAdNetworkSettings settings = {}, bool externalClock = false);
   ~SimulatedAdNetwork() override;
 

@@ -73,6 +73,8 @@ class StoreReview final : public System {
   const StoreReviewSettings& settings() const { return settings_; }
 
   void OnAppQuit() override { worker_.Stop(); }
+  // Without threads, the service's completions run here, once due.
+  void OnBeforeFixedSteps() override { worker_.RunDue(); }
 
   // The engine's service (default settings when none was installed).
   static StoreReview& Of(Engine& engine);

@@ -1,15 +1,32 @@
 #include "engine/services/url_opener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
 #include <memory>
-#include <thread>
 
 #include "engine/log/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A new tab with the link, cut from this page (no opener); false where there
+// is no browser window (node) or a pop-up blocker refused it.
+// clang-format off
+EM_JS(int, quorl_open_in_browser, (const char* url), {
+  if (!globalThis.window || !window.open) return 0;
+  const tab = window.open(UTF8ToString(url), '_blank');
+  if (!tab) return 0;
+  tab.opener = null;
+  return 1;
+});
+// clang-format on
+#else
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -67,7 +84,10 @@ UrlOpener::Result UrlOpener::Open(std::string_view url) {
   return Result::Opened;
 }
 
-bool UrlOpener::SpawnDesktopOpen(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+bool UrlOpener::SystemOpen(const std::string& url) { return quorl_open_in_browser(url.c_str()) != 0; }
+#else
+bool UrlOpener::SystemOpen(const std::string& url) {
   // The link is one argument of the program, never a shell's input.
   std::string program = "xdg-open";
   std::string argument = url;
@@ -80,6 +100,7 @@ bool UrlOpener::SpawnDesktopOpen(const std::string& url) {
   }).detach();
   return true;
 }
+#endif
 
 UrlOpener& UrlOpener::Of(Engine& engine) {
   if (UrlOpener* opener = engine.Get<UrlOpener>()) return *opener;

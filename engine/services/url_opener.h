@@ -10,7 +10,8 @@
 // handed to the desktop only when allowed (SetHandToDesktop(true), which the
 // app does for a session in a window): then the desktop handler runs, by
 // default `xdg-open <link>` started directly, without a shell, and not waited
-// for. Headless runs and tests only record.
+// for; in the web build, a new browser tab (window.open, no opener). Headless
+// runs and tests only record.
 #pragma once
 
 #include <functional>
@@ -42,10 +43,10 @@ class UrlOpener final : public System {
   static UrlOpener& Of(Engine& engine);
 
  private:
-  static bool SpawnDesktopOpen(const std::string& url);
+  static bool SystemOpen(const std::string& url);
 
   bool handToDesktop_ = false;
-  std::function<bool(const std::string&)> desktop_ = &UrlOpener::SpawnDesktopOpen;
+  std::function<bool(const std::string&)> desktop_ = &UrlOpener::SystemOpen;
   std::vector<std::string> opened_;
 };
 

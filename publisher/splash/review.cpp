@@ -4,7 +4,6 @@
 #include <exception>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "engine/services/worker_pool.h"
 #include "publisher/core/halcyx_logger.h"
@@ -30,20 +29,22 @@ void Guarded(const char* step, const std::function<void()>& fn) {
   }
 }
 
-// Polls `op` on a worker, then runs `then` on the main thread. The level is
-// read here, on the main thread, for the worker's lines.
+// Polls `op` on the pool, then runs `then` on the main thread; while it
+// waits, the waiting line every POLL_MILLISECONDS. The level is read here, on
+// the main thread, for the pool's lines.
 void AwaitOnWorker(Operation op, const char* waitingLine, std::function<void()> then) {
   const LogLevel level = ConfiguredLogLevel();
+  using Clock = std::chrono::steady_clock;
   engine::WorkerPool::Of(engine::Engine::Current())
       .Run(
           "Pellam.Review",
-          [op, waitingLine, level](const engine::WorkerPool::StopFlag& stop) {
-            while (!op->isDone() && !stop) {
+          [op, waitingLine, level, nextLine = Clock::time_point{}]() mutable {
+            if (op->isDone()) return true;
+            if (const Clock::time_point now = Clock::now(); now >= nextLine) {
               HalcyxLogger::Write(level, LogLevel::Info, waitingLine);
-              // In short sleeps, so that quitting is not held up.
-              for (int slept = 0; slept < Review::POLL_MILLISECONDS && !stop && !op->isDone(); slept += 10)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              nextLine = now + std::chrono::milliseconds(Review::POLL_MILLISECONDS);
             }
+            return false;
           },
           std::move(then));
 }
