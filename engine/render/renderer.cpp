@@ -154,6 +154,19 @@ Vector2 Renderer::WindowToScreen(float windowX, float windowY) const {
   return screenToOutput_.Inverse().Apply({px, py});
 }
 
+Vector2 Renderer::ScreenToWindow(Vector2 screen) const {
+  Vector2 p = screenToOutput_.Apply(screen);
+  if (window_) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (outputW_ > 0 && outputH_ > 0) {
+      p.x = p.x * static_cast<float>(ww) / static_cast<float>(outputW_);
+      p.y = p.y * static_cast<float>(wh) / static_cast<float>(outputH_);
+    }
+  }
+  return p;
+}
+
 // ---- cameras ----
 
 void Renderer::AddCamera(Camera* camera) {
@@ -585,6 +598,13 @@ bool Renderer::ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height
     return SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, surface_->pixels, surface_->pitch,
                              SDL_PIXELFORMAT_RGBA8888, pixels.data(), width * 4) == 0;
   return SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), width * 4) == 0;
+}
+
+bool Renderer::ReadPixelsRgba32(uint8_t* bytes, int width, int height) {
+  if (!surface_ || surface_->w != width || surface_->h != height) return false;
+  DrawIfOnDemand();
+  return SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, surface_->pixels, surface_->pitch,
+                           SDL_PIXELFORMAT_RGBA32, bytes, width * 4) == 0;
 }
 
 Color Renderer::ReadScreenPixel(Vector2 screenPoint) {

@@ -92,6 +92,10 @@ class Renderer final : public System {
   bool ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height);
   // The output pixel under a logical screen point (origin bottom-left).
   Color ReadScreenPixel(Vector2 screenPoint);
+  // The last frame as bytes R, G, B, A per pixel, top row first (what a
+  // browser canvas's ImageData holds), into `bytes` of width x height x 4;
+  // false unless the software back end drew it at that size.
+  bool ReadPixelsRgba32(uint8_t* bytes, int width, int height);
 
   // Window back end (window_events.cpp): turns pending SDL events into
   // platform events.
@@ -104,8 +108,11 @@ class Renderer final : public System {
   void SetForeignEventHandler(std::function<bool(const SDL_Event&)> handler) { foreignEvents_ = std::move(handler); }
   // Brings the game's window back from minimized and to the front.
   void RestoreWindow();
-  // Logical screen point of a window position (SDL window coordinates).
+  // Logical screen point of a window position (SDL window coordinates;
+  // without a window, output pixels).
   Vector2 WindowToScreen(float windowX, float windowY) const;
+  // The reverse: where a logical screen point is in the window (or output).
+  Vector2 ScreenToWindow(Vector2 screen) const;
 
   // Cameras register while enabled.
   void AddCamera(Camera* camera);
