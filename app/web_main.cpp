@@ -7,16 +7,18 @@
 // itself). After every frame that committed prefs, and when the page is
 // hidden or closed, the page writes /data back to IndexedDB.
 //
-// Drawing, by the page's choice (--draw): "software", our rasteriser into a
-// 540 x 960 surface put into a 2D canvas (works everywhere), or "webgl",
-// SDL's browser video and its GLES renderer on the canvas. Input: pointer
+// Drawing, by the page's choice (--draw): "webgl", SDL's browser video and
+// its GLES renderer on the canvas (the page's default: about a tenth of the
+// main thread's time per frame), or "software", our rasteriser into a
+// 540 x 960 surface put into a 2D canvas (where there is no WebGL). Input: pointer
 // and touch on the canvas as taps, Escape and the browser's back (the page's
 // history entry) as the back key. Sound: the device opens at the first tap,
 // as browsers let pages sound only after a gesture.
 //
 // Arguments: the desktop's options (the page passes its URL query as
 // --name value pairs) plus the page's own:
-//   --draw software|webgl   how frames reach the canvas (default software)
+//   --draw webgl|software   how frames reach the canvas (default software;
+//                           the page asks for webgl where it has WebGL)
 //   --lockstep              frames run only through quorl_web_step (tests)
 //   --bot-taps-out          the --autoplay bot's taps are handed to the page
 //                           (quorl_web_step reports them) instead of the engine
@@ -151,21 +153,27 @@ void OpenSoundOnce() {
 
 // ---- input: the canvas's pointer and touch, the window's keys ----
 
-// Canvas CSS pixels to the logical screen (the software path: through the surface's pixels).
+// Canvas CSS pixels to the logical screen and back, through the output's
+// pixels (the canvas's drawing buffer on either path).
+engine::Vector2 CssPerOutputPixel() {
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+  int outW = 0, outH = 0;
+  thePage->session->renderer().OutputSize(outW, outH);
+  if (outW <= 0 || outH <= 0 || cssW <= 0 || cssH <= 0) return {1, 1};
+  return {static_cast<float>(cssW / outW), static_cast<float>(cssH / outH)};
+}
+
 engine::Vector2 CanvasToScreen(double cssX, double cssY) {
-  double w = 0, h = 0;
-  emscripten_get_element_css_size(kCanvas, &w, &h);
-  const float sx = w > 0 ? static_cast<float>(kSurfaceWidth / w) : 1.0f;
-  const float sy = h > 0 ? static_cast<float>(kSurfaceHeight / h) : 1.0f;
-  return thePage->session->renderer().WindowToScreen(static_cast<float>(cssX) * sx, static_cast<float>(cssY) * sy);
+  const engine::Vector2 scale = CssPerOutputPixel();
+  return thePage->session->renderer().OutputToScreen(
+      {static_cast<float>(cssX) / scale.x, static_cast<float>(cssY) / scale.y});
 }
 
 engine::Vector2 ScreenToCanvas(engine::Vector2 screen) {
-  const engine::Vector2 out = thePage->session->renderer().ScreenToWindow(screen);
-  if (thePage->options.draw == DrawPath::WebGL) return out;
-  double w = 0, h = 0;
-  emscripten_get_element_css_size(kCanvas, &w, &h);
-  return {out.x * static_cast<float>(w / kSurfaceWidth), out.y * static_cast<float>(h / kSurfaceHeight)};
+  const engine::Vector2 out = thePage->session->renderer().ScreenToOutput(screen);
+  const engine::Vector2 scale = CssPerOutputPixel();
+  return {out.x * scale.x, out.y * scale.y};
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
@@ -200,26 +208,21 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
 }
 
 void ListenToThePage() {
-  // The WebGL path's window takes SDL's own canvas events (window_events.cpp).
-  if (thePage->options.draw == DrawPath::Software) {
-    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
-    emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
-    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  // The page's own pointer and touch handlers on either path: on the WebGL
+  // path they replace the ones SDL's window put on the canvas (its keys,
+  // Escape among them, stay SDL's: window_events.cpp).
+  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  if (thePage->options.draw == DrawPath::Software)
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
-  } else {
-    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE,
-                                      [](int, const EmscriptenMouseEvent*, void*) -> EM_BOOL {
-                                        OpenSoundOnce();
-                                        return EM_FALSE;
-                                      });
-    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE,
-                                       [](int, const EmscriptenTouchEvent*, void*) -> EM_BOOL {
-                                         OpenSoundOnce();
-                                         return EM_FALSE;
-                                       });
-  }
 }
 
 // ---- the stored prefs ----

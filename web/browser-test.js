@@ -108,7 +108,11 @@ class Browser {
     const exited = new Promise((resolve) => this.proc.once('exit', resolve));
     if (this.proc.exitCode === null) this.proc.kill();
     await Promise.race([exited, sleep(3000)]);
-    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+    try {
+      fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 300 });
+    } catch (e) {
+      log(`left ${this.profile}: ${e.message}`);
+    }
   }
 }
 
@@ -152,11 +156,14 @@ class Tab {
     if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception ? r.exceptionDetails.exception.description : r.exceptionDetails.text}`);
     return r.result.value;
   }
+  // The page left behind is marked, so waitForStart waits for the next one.
   async navigate(url) {
+    await this.eval('window.quorlLeft = true').catch(() => {});
     this.console = [];
     await this.send('Page.navigate', { url });
   }
   async reload() {
+    await this.eval('window.quorlLeft = true');
     this.console = [];
     await this.send('Page.reload', { ignoreCache: false });
   }
@@ -164,7 +171,7 @@ class Tab {
   async waitForStart(timeoutMs = 60000) {
     const begin = Date.now();
     for (;;) {
-      const state = await this.eval("typeof Module === 'undefined' ? 'none' : Module.quorlOver ? 'over' : Module.quorlFirstFrameMs ? 'frame' : (Module.calledRun ? 'running' : 'loading')").catch(() => 'none');
+      const state = await this.eval("window.quorlLeft || typeof Module === 'undefined' ? 'none' : Module.quorlOver ? 'over' : Module.quorlFirstFrameMs ? 'frame' : (Module.calledRun ? 'running' : 'loading')").catch(() => 'none');
       if (state === 'frame' || state === 'running' || state === 'over') return state;
       if (Date.now() - begin > timeoutMs) fail(`the page did not start within ${timeoutMs / 1000} s`);
       await sleep(50);
@@ -208,9 +215,12 @@ async function playFirstStage(tab) {
   fail('the first stage was not cleared within two minutes of game time');
 }
 
-// How much of the canvas is drawn: the share of pixels that are not black, and the colours seen.
+// How much of the canvas is drawn: the share of pixels that are not black,
+// and the colours seen. A frame is played in the same task, so a WebGL
+// canvas still holds it.
 function readCanvas(tab) {
   return tab.eval(`(() => {
+    Module._quorl_web_step(1);
     const c = Module.canvas;
     const copy = document.createElement('canvas');
     copy.width = c.width; copy.height = c.height;
@@ -237,18 +247,23 @@ async function saveScreenshot(tab, file) {
   log('screenshot', file);
 }
 
-async function progressSurvivesAReload(base) {
-  const browser = new Browser([]);
+// WebGL in headless chromium: its software GPU.
+const WEBGL_FLAGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+
+async function progressSurvivesAReload(base, draw) {
+  const browser = new Browser(draw === 'webgl' ? WEBGL_FLAGS : []);
   try {
     const tab = await Tab.open(browser);
-    await tab.navigate(`${base}/index.html?${PLAY}`);
+    await tab.navigate(`${base}/index.html?${PLAY}&draw=${draw}`);
     await tab.waitForStart();
     const played = await playFirstStage(tab);
-    log(`tutorial and stage ${played.from} played with ${played.taps} tap(s) in ${played.frames} frames: at stage ${played.to}`);
+    log(`${draw}: tutorial and stage ${played.from} played with ${played.taps} tap(s) in ${played.frames} frames: at stage ${played.to}`);
     await tab.step(90);
+    const drawn = await tab.eval('Module.quorlDraw');
+    if (drawn !== draw) fail(`the page draws with ${drawn}, not ${draw}`);
     const picture = await readCanvas(tab);
-    checkDrawn(picture, 'after the stage');
-    if (screenshotPath) await saveScreenshot(tab, screenshotPath);
+    checkDrawn(picture, `after the stage (${draw})`);
+    if (screenshotPath && draw === 'webgl') await saveScreenshot(tab, screenshotPath);
     tab.checkNoErrors('while playing');
     // At once, without waiting for the store: the page's hiding writes it.
     await tab.reload();
@@ -256,7 +271,7 @@ async function progressSurvivesAReload(base) {
     const stored = await tab.pref('currentStage');
     if (stored !== played.to) fail(`after the reload the stored stage is ${stored}, not ${played.to}`);
     if ((await tab.pref('didTutorial')) !== 1) fail('after the reload the tutorial is not marked done');
-    log(`reloaded: the stored stage is ${stored}`);
+    log(`${draw}: reloaded at once, the stored stage is ${stored}`);
     const after = await tab.step(60);
     if (after.over) fail('the reloaded run ended');
     tab.checkNoErrors('after the reload');
@@ -330,7 +345,7 @@ async function figures(base) {
   }
   log('sizes', JSON.stringify(sizes));
   for (const draw of ['software', 'webgl']) {
-    const browser = new Browser(draw === 'webgl' ? ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'] : []);
+    const browser = new Browser(draw === 'webgl' ? WEBGL_FLAGS : []);
     try {
       const tab = await Tab.open(browser);
       const begin = Date.now();
@@ -338,11 +353,17 @@ async function figures(base) {
       await tab.waitForStart();
       for (let i = 0; i < 200 && !(await tab.eval('!!Module.quorlFirstFrameMs')); ++i) await sleep(25);
       const firstFrame = await tab.eval('Module.quorlFirstFrameMs');
-      await sleep(6000);
+      await sleep(2000);
+      const stats0 = JSON.parse(await tab.eval('UTF8ToString(Module._quorl_web_stats())'));
+      const t0 = Date.now();
+      await sleep(5000);
       const stats = JSON.parse(await tab.eval('UTF8ToString(Module._quorl_web_stats())'));
+      const fps = ((stats.frames - stats0.frames) * 1000) / (Date.now() - t0);
+      if (option('--shots')) await saveScreenshot(tab, path.join(option('--shots'), `web-${draw}.png`));
       log(`${draw}: first frame ${firstFrame.toFixed(0)} ms after the page began (${Date.now() - begin} ms wall), ` +
         `frame ${(stats.tickMs + stats.presentMs).toFixed(2)} ms (tick and draw ${stats.tickMs.toFixed(2)} ms, ` +
-        `into the canvas ${stats.presentMs.toFixed(2)} ms) over ${Math.min(stats.frames, 240)} frames, drawn by ${stats.draw}`);
+        `into the canvas ${stats.presentMs.toFixed(2)} ms) over ${Math.min(stats.frames, 240)} frames, ` +
+        `${fps.toFixed(1)} frames a second, drawn by ${stats.draw}`);
       tab.checkNoErrors(`on the ${draw} path`);
     } finally {
       await browser.close();
@@ -352,6 +373,7 @@ async function figures(base) {
 
 async function main() {
   if (!fs.existsSync(path.join(root, 'index.html'))) fail(`no page in ${root}: run make web first`);
+  if (!fs.existsSync(CHROMIUM)) fail(`no ${CHROMIUM}: install the package chromium (or set CHROMIUM)`);
   const server = await serve();
   const base = `http://127.0.0.1:${server.address().port}`;
   try {
@@ -359,7 +381,8 @@ async function main() {
       await figures(base);
       return;
     }
-    await progressSurvivesAReload(base);
+    await progressSurvivesAReload(base, 'webgl');
+    await progressSurvivesAReload(base, 'software');
     await aCorruptStoreIsMovedAside(base);
     await playsWithoutWebGLOrAudio(base);
     log('passed');

@@ -11,7 +11,9 @@ Module['arguments'] = (function () {
     args.push('--' + name);
     if (value !== '') args.push(value);
   });
-  if (!haveDraw) args.push('--draw', 'software');
+  // WebGL by default: the faster path (the GPU draws; the main thread only
+  // submits), the software rasteriser where there is no WebGL.
+  if (!haveDraw) args.push('--draw', 'webgl');
   // A browser without WebGL still plays: the software path needs none.
   var i = args.indexOf('--draw');
   if (args[i + 1] === 'webgl') {
@@ -21,6 +23,7 @@ Module['arguments'] = (function () {
       args[i + 1] = 'software';
     }
   }
+  Module['quorlDraw'] = args[i + 1];
   return args;
 })();
 

@@ -154,18 +154,9 @@ Vector2 Renderer::WindowToScreen(float windowX, float windowY) const {
   return screenToOutput_.Inverse().Apply({px, py});
 }
 
-Vector2 Renderer::ScreenToWindow(Vector2 screen) const {
-  Vector2 p = screenToOutput_.Apply(screen);
-  if (window_) {
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    if (outputW_ > 0 && outputH_ > 0) {
-      p.x = p.x * static_cast<float>(ww) / static_cast<float>(outputW_);
-      p.y = p.y * static_cast<float>(wh) / static_cast<float>(outputH_);
-    }
-  }
-  return p;
-}
+Vector2 Renderer::OutputToScreen(Vector2 output) const { return screenToOutput_.Inverse().Apply(output); }
+
+Vector2 Renderer::ScreenToOutput(Vector2 screen) const { return screenToOutput_.Apply(screen); }
 
 // ---- cameras ----
 

@@ -108,11 +108,12 @@ class Renderer final : public System {
   void SetForeignEventHandler(std::function<bool(const SDL_Event&)> handler) { foreignEvents_ = std::move(handler); }
   // Brings the game's window back from minimized and to the front.
   void RestoreWindow();
-  // Logical screen point of a window position (SDL window coordinates;
-  // without a window, output pixels).
+  // Logical screen point of a window position (SDL window coordinates).
   Vector2 WindowToScreen(float windowX, float windowY) const;
-  // The reverse: where a logical screen point is in the window (or output).
-  Vector2 ScreenToWindow(Vector2 screen) const;
+  // Logical screen point of an output pixel position, and the reverse (a
+  // browser page maps its canvas through these: the canvas is the output).
+  Vector2 OutputToScreen(Vector2 output) const;
+  Vector2 ScreenToOutput(Vector2 screen) const;
 
   // Cameras register while enabled.
   void AddCamera(Camera* camera);
