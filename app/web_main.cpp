@@ -309,8 +309,9 @@ bool StartRun(std::vector<std::string> args) {
 
   RunHost host;
   host.display = true;
-  // The splash's background load needs a thread: the page loads the game scene at once.
-  host.splash = false;
+  // As a window run, the page starts on the splash (its background load runs
+  // on the main thread in the web build, between frames).
+  host.splash = true;
   host.logDir = "/tmp";
   host.adjustSystems = [draw = thePage->options.draw](engine::SystemsOptions& systems) {
     systems.render.width = kSurfaceWidth;

@@ -68,7 +68,8 @@ class Browser {
     const flags = ['--headless=new', '--remote-debugging-pipe', '--no-first-run', '--no-default-browser-check',
       '--disable-gpu-sandbox', '--no-sandbox', '--mute-audio', '--autoplay-policy=user-gesture-required',
       '--window-size=540,960', `--user-data-dir=${this.profile}`, ...extraFlags];
-    this.proc = spawn(CHROMIUM, flags, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    // Its own process group: closing ends chromium's helpers too.
+    this.proc = spawn(CHROMIUM, flags, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
     this.proc.stderr.on('data', () => {});
     this.toChrome = this.proc.stdio[3];
     this.nextId = 1;
@@ -109,6 +110,12 @@ class Browser {
     if (this.proc.exitCode === null) this.proc.kill();
     await Promise.race([exited, sleep(3000)]);
     try {
+      process.kill(-this.proc.pid, 'SIGKILL');
+    } catch (e) {
+      // the group is gone already
+    }
+    await sleep(200);
+    try {
       fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 300 });
     } catch (e) {
       log(`left ${this.profile}: ${e.message}`);
@@ -126,7 +133,9 @@ class Tab {
     await tab.send('Runtime.enable');
     await tab.send('Log.enable');
     await tab.send('Page.enable');
-    await tab.send('Emulation.setDeviceMetricsOverride', { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
+    const screen = options.screen || { width: 540, height: 960, deviceScaleFactor: 1, mobile: false };
+    await tab.send('Emulation.setDeviceMetricsOverride', screen);
+    if (screen.mobile) await tab.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     if (options.beforeLoad) await tab.send('Page.addScriptToEvaluateOnNewDocument', { source: options.beforeLoad });
     return tab;
   }
@@ -258,22 +267,20 @@ async function progressSurvivesAReload(base, draw) {
     await tab.waitForStart();
     const played = await playFirstStage(tab);
     log(`${draw}: tutorial and stage ${played.from} played with ${played.taps} tap(s) in ${played.frames} frames: at stage ${played.to}`);
-    await tab.step(90);
-    const drawn = await tab.eval('Module.quorlDraw');
-    if (drawn !== draw) fail(`the page draws with ${drawn}, not ${draw}`);
-    const picture = await readCanvas(tab);
-    checkDrawn(picture, `after the stage (${draw})`);
-    if (screenshotPath && draw === 'webgl') await saveScreenshot(tab, screenshotPath);
     tab.checkNoErrors('while playing');
-    // At once, without waiting for the store: the page's hiding writes it.
+    // At once, in the frames' wake: what the last frames saved is written as the page goes.
     await tab.reload();
     await tab.waitForStart();
     const stored = await tab.pref('currentStage');
     if (stored !== played.to) fail(`after the reload the stored stage is ${stored}, not ${played.to}`);
     if ((await tab.pref('didTutorial')) !== 1) fail('after the reload the tutorial is not marked done');
     log(`${draw}: reloaded at once, the stored stage is ${stored}`);
-    const after = await tab.step(60);
+    const after = await tab.step(300);
     if (after.over) fail('the reloaded run ended');
+    const drawn = await tab.eval('Module.quorlDraw');
+    if (drawn !== draw) fail(`the page draws with ${drawn}, not ${draw}`);
+    checkDrawn(await readCanvas(tab), `after the reload (${draw})`);
+    if (screenshotPath && draw === 'webgl') await saveScreenshot(tab, screenshotPath);
     tab.checkNoErrors('after the reload');
   } finally {
     await browser.close();
@@ -364,10 +371,34 @@ async function figures(base) {
         `frame ${(stats.tickMs + stats.presentMs).toFixed(2)} ms (tick and draw ${stats.tickMs.toFixed(2)} ms, ` +
         `into the canvas ${stats.presentMs.toFixed(2)} ms) over ${Math.min(stats.frames, 240)} frames, ` +
         `${fps.toFixed(1)} frames a second, drawn by ${stats.draw}`);
+      const start = await tab.eval("FS.readFile('/tmp/quorl.log', { encoding: 'utf8' }).split('\\n').filter((l) => l.includes('[ Start ]')).join('\\n')");
+      log(`${draw}: ${start.replace(/\n/g, '; ')}`);
       tab.checkNoErrors(`on the ${draw} path`);
     } finally {
       await browser.close();
     }
+  }
+}
+
+// A phone's screen (390 x 844 CSS pixels at 3 device pixels each), played
+// by touch: the canvas takes the height, letterboxed, at the device's pixels.
+async function phone(base, shot) {
+  const browser = new Browser(WEBGL_FLAGS);
+  try {
+    const tab = await Tab.open(browser, { screen: { width: 390, height: 844, deviceScaleFactor: 3, mobile: true } });
+    await tab.navigate(`${base}/index.html?seed=3&fixed-dt=${STEP}&lockstep`);
+    await tab.waitForStart();
+    await tab.step(240);  // past the splash
+    const box = await tab.eval("(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height, Module.canvas.width, Module.canvas.height]; })()");
+    // The tutorial's card goes at a touch anywhere.
+    await tab.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: box[0] + box[2] / 2, y: box[1] + box[3] * 0.8 }] });
+    await tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await tab.step(60);
+    log(`phone: canvas at ${box.slice(0, 4).map((v) => v.toFixed(0)).join(', ')} (CSS), ${box[4]} x ${box[5]} pixels`);
+    if (shot) await saveScreenshot(tab, shot);
+    tab.checkNoErrors('on a phone');
+  } finally {
+    await browser.close();
   }
 }
 
@@ -379,6 +410,7 @@ async function main() {
   try {
     if (wantFigures) {
       await figures(base);
+      await phone(base, option('--shots') && path.join(option('--shots'), 'web-phone.png'));
       return;
     }
     await progressSurvivesAReload(base, 'webgl');
