@@ -2,10 +2,10 @@
 // page's frames instead of a blocking loop.
 //
 // The page (web/shell.html with web/pre.js) has already mounted IndexedDB
-// at /data and read it back before main runs, so the prefs open as on the
+// at /quorl (the data folder) and read it back before main runs, so the prefs open as on the
 // desktop (a corrupt or foreign database is moved aside by the prefs store
 // itself). After every frame that committed prefs, and when the page is
-// hidden or closed, the page writes /data back to IndexedDB.
+// hidden or closed, the page writes /quorl back to IndexedDB.
 //
 // Drawing, by the page's choice (--draw): "webgl", SDL's browser video and
 // its GLES renderer on the canvas (the page's default: about a tenth of the
@@ -227,7 +227,7 @@ void ListenToThePage() {
 
 // ---- the stored prefs ----
 
-// Hands the page the prefs committed since the last sync (it writes /data
+// Hands the page the prefs committed since the last sync (it writes /quorl
 // to IndexedDB, one write at a time, the newest state last).
 void SyncPrefsIfCommitted() {
   auto* store = Eng().Get<engine::PrefsStore>();
@@ -302,7 +302,7 @@ bool StartRun(std::vector<std::string> args) {
     std::fprintf(stderr, "quorl: %s\n", error.c_str());
     return false;
   }
-  if (options.dataDir.empty()) options.dataDir = "/data";
+  if (options.dataDir.empty()) options.dataDir = "/quorl";
   if (options.assetsDir.empty()) options.assetsDir = "/assets";
   page->pixels.resize(static_cast<size_t>(kSurfaceWidth) * kSurfaceHeight * 4);
   thePage = std::move(page);

@@ -297,8 +297,8 @@ async function aCorruptStoreIsMovedAside(base) {
       for (let i = 0; i < 100 && !(await tab.eval('!!Module.quorlOver')); ++i) await sleep(50);
     }
     await tab.eval(`(async () => {
-      for (const f of FS.readdir('/data')) if (f.startsWith('prefs.sqlite3')) FS.unlink('/data/' + f);
-      FS.writeFile('/data/prefs.sqlite3', 'this is not a database, it only sits where one should');
+      for (const f of FS.readdir('/quorl')) if (f.startsWith('prefs.sqlite3')) FS.unlink('/quorl/' + f);
+      FS.writeFile('/quorl/prefs.sqlite3', 'this is not a database, it only sits where one should');
       Module.quorlSyncStore();
       await Module.quorlStored();
     })()`);
@@ -306,12 +306,58 @@ async function aCorruptStoreIsMovedAside(base) {
     await tab.waitForStart();
     const r = await tab.step(120);
     if (r.over) fail('the run ended on a corrupt store');
-    const files = await tab.eval("FS.readdir('/data')");
+    const files = await tab.eval("FS.readdir('/quorl')");
     if (!files.some((f) => f.startsWith('prefs.sqlite3.corrupt-'))) fail(`the corrupt store was not moved aside: ${files.join(' ')}`);
     if ((await tab.pref('currentStage')) > 1) fail('a corrupt store did not start the game fresh');
     checkDrawn(await readCanvas(tab), 'on a fresh store');
     tab.checkNoErrors('on a corrupt store');
     log(`a corrupt store is moved aside (${files.filter((f) => f.includes('corrupt')).join(' ')}) and the game starts fresh`);
+  } finally {
+    await browser.close();
+  }
+}
+
+// An IndexedDB database of the store's name that is not ours (another
+// program's, of a later version) cannot be read: the page plays on without
+// storing, and leaves it as it was.
+async function aForeignIndexedDbIsLeftAlone(base) {
+  const browser = new Browser([]);
+  try {
+    const tab = await Tab.open(browser);
+    await tab.navigate(`${base}/index.html?frames=1&seed=3`);
+    await tab.waitForStart();
+    for (let i = 0; i < 100 && !(await tab.eval('!!Module.quorlOver')); ++i) await sleep(50);
+    await tab.eval(`(async () => {
+      for (const name in IDBFS.dbs) IDBFS.dbs[name].close();
+      await new Promise((ok, no) => { const r = indexedDB.deleteDatabase('/quorl'); r.onsuccess = ok; r.onerror = no; });
+      await new Promise((ok, no) => {
+        const r = indexedDB.open('/quorl', 1000);
+        r.onupgradeneeded = () => r.result.createObjectStore('theirs').put('their value', 'their key');
+        r.onsuccess = () => { r.result.close(); ok(); };
+        r.onerror = no;
+      });
+    })()`);
+    await tab.navigate(`${base}/index.html?seed=3&fixed-dt=${STEP}&lockstep`);
+    await tab.waitForStart();
+    const r = await tab.step(240);
+    if (r.over) fail('the run ended on a foreign IndexedDB database');
+    if (!tab.console.some((l) => /stored progress could not be read/.test(l))) fail('no console line says the store could not be read');
+    await tab.eval('Module._quorl_web_visibility(1)');
+    await tab.eval('Module.quorlStored()');
+    const theirs = await tab.eval(`new Promise((ok, no) => {
+      const r = indexedDB.open('/quorl');
+      r.onsuccess = () => {
+        const db = r.result;
+        const get = db.transaction('theirs').objectStore('theirs').get('their key');
+        get.onsuccess = () => { ok([db.version, get.result, Array.from(db.objectStoreNames)]); db.close(); };
+        get.onerror = no;
+      };
+      r.onerror = no;
+    })`);
+    if (theirs[0] !== 1000 || theirs[1] !== 'their value' || theirs[2].length !== 1) fail(`the foreign database was changed: ${JSON.stringify(theirs)}`);
+    checkDrawn(await readCanvas(tab), 'on a foreign database');
+    tab.checkNoErrors('on a foreign database');
+    log('a foreign IndexedDB database is left as it was, and the game plays without storing');
   } finally {
     await browser.close();
   }
@@ -373,6 +419,7 @@ async function figures(base) {
         `${fps.toFixed(1)} frames a second, drawn by ${stats.draw}`);
       const start = await tab.eval("FS.readFile('/tmp/quorl.log', { encoding: 'utf8' }).split('\\n').filter((l) => l.includes('[ Start ]')).join('\\n')");
       log(`${draw}: ${start.replace(/\n/g, '; ')}`);
+      log(`${draw}: console: ${tab.console.length ? tab.console.join(' | ') : 'nothing'}`);
       tab.checkNoErrors(`on the ${draw} path`);
     } finally {
       await browser.close();
@@ -416,6 +463,7 @@ async function main() {
     await progressSurvivesAReload(base, 'webgl');
     await progressSurvivesAReload(base, 'software');
     await aCorruptStoreIsMovedAside(base);
+    await aForeignIndexedDbIsLeftAlone(base);
     await playsWithoutWebGLOrAudio(base);
     log('passed');
   } finally {

@@ -27,23 +27,31 @@ Module['arguments'] = (function () {
   return args;
 })();
 
-// The stored progress: /data is IndexedDB, read back before main runs.
+// The stored progress: the data folder /quorl is IndexedDB (a database of
+// that name), read back before main runs. What could not be read is never
+// written over: that session plays on without storing.
+var quorlStoreReadable = true;
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
-  FS.mkdir('/data');
-  FS.mount(IDBFS, {}, '/data');
+  FS.mkdir('/quorl');
+  FS.mount(IDBFS, {}, '/quorl');
   addRunDependency('quorl-store');
   FS.syncfs(true, function (err) {
-    if (err) console.log('quorl: the stored progress could not be read (' + err + '); playing on without it');
+    if (err) {
+      quorlStoreReadable = false;
+      console.log('quorl: the stored progress could not be read (' + err + '); it is kept as it is, and this ' +
+                  'session plays without storing');
+    }
     removeRunDependency('quorl-store');
   });
 });
 
-// Writes /data to IndexedDB: one write at a time, and one more after it
+// Writes /quorl to IndexedDB: one write at a time, and one more after it
 // when the game committed again meanwhile, so the newest state lands last.
 (function () {
   var writing = false, again = false, waiting = [], failed = false;
   Module['quorlSyncStore'] = function () {
+    if (!quorlStoreReadable) return;
     if (writing) {
       again = true;
       return;
