@@ -67,9 +67,6 @@ fuzz: setup
 # builds from Debian's source packages (cached in build/web-deps).
 WEB_CMAKE_BUILD ?= build/web-cmake
 WEB_JOBS ?= 3
-WEB_TESTS := engine_core_tests engine_prefs_tests engine_tween_tests engine_physics_tests engine_input_tests \
-  engine_audio_tests engine_render_tests engine_ui_tests engine_assets_tests engine_services_tests \
-  engine_bindings_tests orvo_tests pellam_tests quorl_game_tests
 
 web-setup:
 	@scripts/setup-web
@@ -78,9 +75,10 @@ $(WEB_CMAKE_BUILD)/build.ninja: | web-setup
 	cmake -S . -B $(WEB_CMAKE_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DQUORL_BENCH=OFF \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/web-toolchain.cmake
 
-# The engine, lib, publisher and game tests in node (web/test-skips.txt: what cannot run there).
+# The engine, lib, publisher and game tests in node (web/test-skips.txt: what
+# cannot run there), after the app's library, so that it compiles there too.
 web-test: web-setup $(WEB_CMAKE_BUILD)/build.ninja
-	cmake --build $(WEB_CMAKE_BUILD) -j $(WEB_JOBS) --target quorl_app $(WEB_TESTS)
+	cmake --build $(WEB_CMAKE_BUILD) -j $(WEB_JOBS) --target quorl_app web_tests
 	@web/run-tests $(WEB_CMAKE_BUILD)
 
 # The page: build/web/index.html with its wasm and data (the assets and the two fonts).

@@ -1,5 +1,5 @@
-// The local platform stand-ins: events.jsonl, the consent file and the
-// simulated ad network.
+// The local platform stand-ins: events.jsonl, the consent file, the share
+// sheet's folder and the simulated ad network.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,10 +9,12 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/engine.h"
 #include "engine/log/log.h"
 #include "engine/services/consent_store.h"
 #include "engine/services/events_log.h"
 #include "engine/services/measurement.h"
+#include "engine/services/share_sheet.h"
 #include "engine/services/simulated_ad_network.h"
 
 namespace engine {
@@ -161,6 +163,24 @@ struct Events {
     return seen;
   }
 };
+
+// A file system that keeps times to the second (and a fast hand): the saved
+// pictures tie on their time, and still come oldest first, "-9" before "-10".
+TEST(LocalShareSheet, PicturesOfTheSameSecondKeepTheirOrder) {
+  TempDir dir;
+  const fs::path folder = dir.path / LocalShareSheet::kFolder;
+  fs::create_directories(folder);
+  const auto second = fs::file_time_type::clock::now();
+  std::vector<std::string> written;
+  for (int n = 1; n <= 12; ++n) {
+    written.push_back((folder / ("share-20261224-133647-" + std::to_string(n) + ".png")).string());
+    std::ofstream(written.back()) << "png";
+    fs::last_write_time(written.back(), second);
+  }
+  std::ofstream(folder / "notes.txt") << "not a picture";
+  Engine engine;
+  EXPECT_EQ(LocalShareSheet(engine, dir.path.string()).Saved(), written);
+}
 
 SimulatedAdNetworkSettings Instant() {
   SimulatedAdNetworkSettings s;

@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <tuple>
 
 #include "engine/engine.h"
 #include "engine/log/log.h"
@@ -17,7 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kTag = "[ Share ]";
+
+// "share-<stamp>-<n>.png" -> n; 0 for a name without one.
+long ShareNumber(const fs::path& file) {
+  const std::string stem = file.stem().string();
+  const size_t dash = stem.rfind('-');
+  return dash == std::string::npos ? 0 : std::strtol(stem.c_str() + dash + 1, nullptr, 10);
 }
+}  // namespace
 
 LocalShareSheet::LocalShareSheet(Engine& engine, const std::string& dataDir) : engine_(engine) {
   if (!dataDir.empty()) folder_ = (fs::path(dataDir) / kFolder).string();
@@ -47,16 +56,29 @@ std::string LocalShareSheet::ShareScreenshot(std::string_view text) {
 }
 
 std::vector<std::string> LocalShareSheet::Saved() const {
-  std::vector<std::pair<fs::file_time_type, std::string>> files;
+  // Oldest first. Pictures saved within the file system's time resolution
+  // (a second on some) tie on the time: then the stamp and the number
+  // order them, the number as a number ("-9" before "-10").
+  struct File {
+    fs::file_time_type time;
+    std::string stamp;
+    long number;
+    std::string path;
+    bool operator<(const File& o) const {
+      return std::tie(time, stamp, number, path) < std::tie(o.time, o.stamp, o.number, o.path);
+    }
+  };
+  std::vector<File> files;
   std::error_code ec;
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path& p = it->path();
     if (p.extension() == ".png" && p.filename().string().rfind("share-", 0) == 0)
-      files.emplace_back(fs::last_write_time(p, ec), p.string());
+      files.push_back({fs::last_write_time(p, ec), p.stem().string().substr(0, p.stem().string().rfind('-')),
+                       ShareNumber(p), p.string()});
   }
   std::sort(files.begin(), files.end());
   std::vector<std::string> out;
-  for (auto& f : files) out.push_back(std::move(f.second));
+  for (File& f : files) out.push_back(std::move(f.path));
   return out;
 }
 

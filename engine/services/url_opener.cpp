@@ -6,17 +6,19 @@
 #include "engine/log/log.h"
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten/em_js.h>
+#include <emscripten.h>
 
 // A new tab with the link, cut from this page (no opener); false where there
 // is no browser window (node) or a pop-up blocker refused it.
+// clang-format off
 EM_JS(int, quorl_open_in_browser, (const char* url), {
-  if (typeof window == = 'undefined' || !window.open) return 0;
+  if (!globalThis.window || !window.open) return 0;
   const tab = window.open(UTF8ToString(url), '_blank');
   if (!tab) return 0;
   tab.opener = null;
   return 1;
 });
+// clang-format on
 #else
 #include <spawn.h>
 #include <sys/wait.h>
