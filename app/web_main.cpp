@@ -125,6 +125,7 @@ std::unique_ptr<Page> thePage;
 EM_JS(void, PagePutFrame, (const uint8_t* bytes, int width, int height),
       { Module.quorlPutFrame(bytes, width, height); });
 EM_JS(void, PageSyncStore, (), { Module.quorlSyncStore(); });
+EM_JS(void, PageStoreNow, (), { Module.quorlStoreNow(); });
 EM_JS(void, PageStarted, (), { Module.quorlStarted(); });
 EM_JS(void, PageEnded, (int code, int quit), { Module.quorlEnded(code, quit); });
 EM_JS(void, PageFrameShown, (), { Module.quorlFrameShown(); });
@@ -344,8 +345,9 @@ EMSCRIPTEN_KEEPALIVE void quorl_web_back() {
 
 // The page was hidden (or is being closed) or shown again. Hidden, the game
 // hears the pause in one more frame, the prefs are committed and the page
-// writes them to IndexedDB at once: nothing but that frame's writes can be
-// lost. No frames run while hidden.
+// stores them at once (a synchronous copy beside IndexedDB's write, which a
+// closing page may drop): nothing after that frame is lost. No frames run
+// while hidden.
 EMSCRIPTEN_KEEPALIVE void quorl_web_visibility(int hidden) {
   if (!thePage || thePage->over || thePage->hidden == (hidden != 0)) return;
   thePage->hidden = hidden != 0;
@@ -354,7 +356,7 @@ EMSCRIPTEN_KEEPALIVE void quorl_web_visibility(int hidden) {
   quorl::app::PlayFrame();
   engine::Prefs::Save();
   quorl::app::SyncPrefsIfCommitted();
-  quorl::app::PageSyncStore();
+  quorl::app::PageStoreNow();
 }
 
 // Lockstep (tests): plays up to `frames` frames, stopping after a frame in

@@ -24,10 +24,3 @@ target_link_options(quorl_web PRIVATE
 file(GLOB_RECURSE QUORL_WEB_ASSETS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET quorl_web APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/shell.html
   ${PROJECT_SOURCE_DIR}/web/pre.js ${QUORL_WEB_ASSETS})
-
-# The desktop's command line in node, on the host's files: a headless
-# autoplay run there prints what the native one prints (node build/web-cmake/quorl_node.js --headless --autoplay ...).
-add_executable(quorl_node ${PROJECT_SOURCE_DIR}/app/main.cpp)
-target_link_libraries(quorl_node PRIVATE quorl_app)
-target_compile_options(quorl_node PRIVATE ${QUORL_WARNINGS})
-target_link_options(quorl_node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576)

@@ -203,6 +203,16 @@ class Tab {
 
 // ---- the checks ----
 
+// Runs `body` on a tab of a browser of its own, with chromium's `flags`.
+async function inTab(flags, tabOptions, body) {
+  const browser = new Browser(flags);
+  try {
+    return await body(await Tab.open(browser, tabOptions));
+  } finally {
+    await browser.close();
+  }
+}
+
 const PLAY = `seed=3&fixed-dt=${STEP}&lockstep&autoplay&bot-taps-out`;
 
 // The tutorial and the first stage, with the bot's taps sent as real clicks.
@@ -260,132 +270,120 @@ async function saveScreenshot(tab, file) {
 const WEBGL_FLAGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 
 async function progressSurvivesAReload(base, draw) {
-  const browser = new Browser(draw === 'webgl' ? WEBGL_FLAGS : []);
-  try {
-    const tab = await Tab.open(browser);
-    await tab.navigate(`${base}/index.html?${PLAY}&draw=${draw}`);
-    await tab.waitForStart();
-    const played = await playFirstStage(tab);
-    log(`${draw}: tutorial and stage ${played.from} played with ${played.taps} tap(s) in ${played.frames} frames: at stage ${played.to}`);
-    tab.checkNoErrors('while playing');
-    // At once, in the frames' wake: what the last frames saved is written as the page goes.
-    await tab.reload();
-    await tab.waitForStart();
-    const stored = await tab.pref('currentStage');
-    if (stored !== played.to) fail(`after the reload the stored stage is ${stored}, not ${played.to}`);
-    if ((await tab.pref('didTutorial')) !== 1) fail('after the reload the tutorial is not marked done');
-    log(`${draw}: reloaded at once, the stored stage is ${stored}`);
-    const after = await tab.step(300);
-    if (after.over) fail('the reloaded run ended');
-    const drawn = await tab.eval('Module.quorlDraw');
-    if (drawn !== draw) fail(`the page draws with ${drawn}, not ${draw}`);
-    checkDrawn(await readCanvas(tab), `after the reload (${draw})`);
-    if (screenshotPath && draw === 'webgl') await saveScreenshot(tab, screenshotPath);
-    tab.checkNoErrors('after the reload');
-  } finally {
-    await browser.close();
-  }
+  await inTab(draw === 'webgl' ? WEBGL_FLAGS : [], {}, async (tab) => {
+  await tab.navigate(`${base}/index.html?${PLAY}&draw=${draw}`);
+  await tab.waitForStart();
+  const played = await playFirstStage(tab);
+  log(`${draw}: tutorial and stage ${played.from} played with ${played.taps} tap(s) in ${played.frames} frames: at stage ${played.to}`);
+  tab.checkNoErrors('while playing');
+  // At once, in the frames' wake: what the last frames saved is written as the page goes.
+  await tab.reload();
+  await tab.waitForStart();
+  const stored = await tab.pref('currentStage');
+  if (stored !== played.to) fail(`after the reload the stored stage is ${stored}, not ${played.to}`);
+  if ((await tab.pref('didTutorial')) !== 1) fail('after the reload the tutorial is not marked done');
+  log(`${draw}: reloaded at once, the stored stage is ${stored}`);
+  const after = await tab.step(300);
+  if (after.over) fail('the reloaded run ended');
+  const drawn = await tab.eval('Module.quorlDraw');
+  if (drawn !== draw) fail(`the page draws with ${drawn}, not ${draw}`);
+  checkDrawn(await readCanvas(tab), `after the reload (${draw})`);
+  if (screenshotPath && draw === 'webgl') await saveScreenshot(tab, screenshotPath);
+  tab.checkNoErrors('after the reload');
+  });
+}
+
+// A run of one frame: it ends, its prefs closed and stored, and leaves the page's store to the test.
+async function playOneFrameRun(tab, base) {
+  await tab.navigate(`${base}/index.html?frames=1&seed=3`);
+  await tab.waitForStart();
+  for (let i = 0; i < 100 && !(await tab.eval('!!Module.quorlOver')); ++i) await sleep(50);
+  if (!(await tab.eval('!!Module.quorlOver'))) fail('a run of one frame did not end');
+  await tab.eval('Module.quorlStored()');
 }
 
 async function aCorruptStoreIsMovedAside(base) {
-  const browser = new Browser([]);
-  try {
-    const tab = await Tab.open(browser);
-    // A run of one frame ends and closes its prefs; then the stored file is spoilt.
-    await tab.navigate(`${base}/index.html?frames=1&seed=3`);
-    if ((await tab.waitForStart()) !== 'over') {
-      for (let i = 0; i < 100 && !(await tab.eval('!!Module.quorlOver')); ++i) await sleep(50);
-    }
-    await tab.eval(`(async () => {
-      for (const f of FS.readdir('/quorl')) if (f.startsWith('prefs.sqlite3')) FS.unlink('/quorl/' + f);
-      FS.writeFile('/quorl/prefs.sqlite3', 'this is not a database, it only sits where one should');
-      Module.quorlSyncStore();
-      await Module.quorlStored();
-    })()`);
-    await tab.navigate(`${base}/index.html?seed=3&fixed-dt=${STEP}&lockstep`);
-    await tab.waitForStart();
-    const r = await tab.step(120);
-    if (r.over) fail('the run ended on a corrupt store');
-    const files = await tab.eval("FS.readdir('/quorl')");
-    if (!files.some((f) => f.startsWith('prefs.sqlite3.corrupt-'))) fail(`the corrupt store was not moved aside: ${files.join(' ')}`);
-    if ((await tab.pref('currentStage')) > 1) fail('a corrupt store did not start the game fresh');
-    checkDrawn(await readCanvas(tab), 'on a fresh store');
-    tab.checkNoErrors('on a corrupt store');
-    log(`a corrupt store is moved aside (${files.filter((f) => f.includes('corrupt')).join(' ')}) and the game starts fresh`);
-  } finally {
-    await browser.close();
-  }
+  await inTab([], {}, async (tab) => {
+  // Then the stored file is spoilt.
+  await playOneFrameRun(tab, base);
+  await tab.eval(`(async () => {
+    for (const f of FS.readdir('/quorl')) if (f.startsWith('prefs.sqlite3')) FS.unlink('/quorl/' + f);
+    FS.writeFile('/quorl/prefs.sqlite3', 'this is not a database, it only sits where one should');
+    Module.quorlSyncStore();
+    await Module.quorlStored();
+  })()`);
+  await tab.navigate(`${base}/index.html?seed=3&fixed-dt=${STEP}&lockstep`);
+  await tab.waitForStart();
+  const r = await tab.step(120);
+  if (r.over) fail('the run ended on a corrupt store');
+  const files = await tab.eval("FS.readdir('/quorl')");
+  if (!files.some((f) => f.startsWith('prefs.sqlite3.corrupt-'))) fail(`the corrupt store was not moved aside: ${files.join(' ')}`);
+  if ((await tab.pref('currentStage')) > 1) fail('a corrupt store did not start the game fresh');
+  checkDrawn(await readCanvas(tab), 'on a fresh store');
+  tab.checkNoErrors('on a corrupt store');
+  log(`a corrupt store is moved aside (${files.filter((f) => f.includes('corrupt')).join(' ')}) and the game starts fresh`);
+  });
 }
 
 // An IndexedDB database of the store's name that is not ours (another
 // program's, of a later version) cannot be read: the page plays on without
 // storing, and leaves it as it was.
 async function aForeignIndexedDbIsLeftAlone(base) {
-  const browser = new Browser([]);
-  try {
-    const tab = await Tab.open(browser);
-    await tab.navigate(`${base}/index.html?frames=1&seed=3`);
-    await tab.waitForStart();
-    for (let i = 0; i < 100 && !(await tab.eval('!!Module.quorlOver')); ++i) await sleep(50);
-    await tab.eval(`(async () => {
-      for (const name in IDBFS.dbs) IDBFS.dbs[name].close();
-      await new Promise((ok, no) => { const r = indexedDB.deleteDatabase('/quorl'); r.onsuccess = ok; r.onerror = no; });
-      await new Promise((ok, no) => {
-        const r = indexedDB.open('/quorl', 1000);
-        r.onupgradeneeded = () => r.result.createObjectStore('theirs').put('their value', 'their key');
-        r.onsuccess = () => { r.result.close(); ok(); };
-        r.onerror = no;
-      });
-    })()`);
-    await tab.navigate(`${base}/index.html?seed=3&fixed-dt=${STEP}&lockstep`);
-    await tab.waitForStart();
-    const r = await tab.step(240);
-    if (r.over) fail('the run ended on a foreign IndexedDB database');
-    if (!tab.console.some((l) => /stored progress could not be read/.test(l))) fail('no console line says the store could not be read');
-    await tab.eval('Module._quorl_web_visibility(1)');
-    await tab.eval('Module.quorlStored()');
-    const theirs = await tab.eval(`new Promise((ok, no) => {
-      const r = indexedDB.open('/quorl');
-      r.onsuccess = () => {
-        const db = r.result;
-        const get = db.transaction('theirs').objectStore('theirs').get('their key');
-        get.onsuccess = () => { ok([db.version, get.result, Array.from(db.objectStoreNames)]); db.close(); };
-        get.onerror = no;
-      };
+  await inTab([], {}, async (tab) => {
+  await playOneFrameRun(tab, base);
+  await tab.eval(`(async () => {
+    for (const name in IDBFS.dbs) IDBFS.dbs[name].close();
+    await new Promise((ok, no) => { const r = indexedDB.deleteDatabase('/quorl'); r.onsuccess = ok; r.onerror = no; });
+    await new Promise((ok, no) => {
+      const r = indexedDB.open('/quorl', 1000);
+      r.onupgradeneeded = () => r.result.createObjectStore('theirs').put('their value', 'their key');
+      r.onsuccess = () => { r.result.close(); ok(); };
       r.onerror = no;
-    })`);
-    if (theirs[0] !== 1000 || theirs[1] !== 'their value' || theirs[2].length !== 1) fail(`the foreign database was changed: ${JSON.stringify(theirs)}`);
-    checkDrawn(await readCanvas(tab), 'on a foreign database');
-    tab.checkNoErrors('on a foreign database');
-    log('a foreign IndexedDB database is left as it was, and the game plays without storing');
-  } finally {
-    await browser.close();
-  }
+    });
+  })()`);
+  await tab.navigate(`${base}/index.html?seed=3&fixed-dt=${STEP}&lockstep`);
+  await tab.waitForStart();
+  const r = await tab.step(240);
+  if (r.over) fail('the run ended on a foreign IndexedDB database');
+  if (!tab.console.some((l) => /stored progress could not be read/.test(l))) fail('no console line says the store could not be read');
+  await tab.eval('Module._quorl_web_visibility(1)');
+  await tab.eval('Module.quorlStored()');
+  const theirs = await tab.eval(`new Promise((ok, no) => {
+    const r = indexedDB.open('/quorl');
+    r.onsuccess = () => {
+      const db = r.result;
+      const get = db.transaction('theirs').objectStore('theirs').get('their key');
+      get.onsuccess = () => { ok([db.version, get.result, Array.from(db.objectStoreNames)]); db.close(); };
+      get.onerror = no;
+    };
+    r.onerror = no;
+  })`);
+  if (theirs[0] !== 1000 || theirs[1] !== 'their value' || theirs[2].length !== 1) fail(`the foreign database was changed: ${JSON.stringify(theirs)}`);
+  checkDrawn(await readCanvas(tab), 'on a foreign database');
+  tab.checkNoErrors('on a foreign database');
+  log('a foreign IndexedDB database is left as it was, and the game plays without storing');
+  });
 }
 
 // No WebGL, no Web Audio: the page still plays, the sound silent with one console line.
 async function playsWithoutWebGLOrAudio(base) {
-  const browser = new Browser(['--disable-webgl', '--disable-3d-apis']);
-  try {
-    const noAudio = 'delete window.AudioContext; delete window.webkitAudioContext;';
-    const tab = await Tab.open(browser, { beforeLoad: noAudio });
-    await tab.navigate(`${base}/index.html?draw=webgl&seed=3&fixed-dt=${STEP}&lockstep`);
-    await tab.waitForStart();
-    await tab.step(5);
-    const rect = await tab.eval("(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height * 0.7]; })()");
-    await tab.click(rect[0], rect[1]);
-    const r = await tab.step(120);
-    if (r.over) fail('the run ended without WebGL and audio');
-    checkDrawn(await readCanvas(tab), 'without WebGL');
-    const lines = tab.console.join('\n');
-    if (!/no WebGL in this browser/.test(lines)) fail('no console line says the page draws without WebGL');
-    const soundLines = tab.console.filter((l) => /sound|audio/i.test(l));
-    if (soundLines.length !== 1) fail(`not exactly one console line about the missing sound:\n  ${soundLines.join('\n  ')}`);
-    tab.checkNoErrors('without WebGL and audio');
-    log(`plays without WebGL and audio ("${soundLines[0]}")`);
-  } finally {
-    await browser.close();
-  }
+  const noAudio = 'delete window.AudioContext; delete window.webkitAudioContext;';
+  await inTab(['--disable-webgl', '--disable-3d-apis'], { beforeLoad: noAudio }, async (tab) => {
+  await tab.navigate(`${base}/index.html?draw=webgl&seed=3&fixed-dt=${STEP}&lockstep`);
+  await tab.waitForStart();
+  await tab.step(5);
+  const rect = await tab.eval("(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height * 0.7]; })()");
+  await tab.click(rect[0], rect[1]);
+  const r = await tab.step(120);
+  if (r.over) fail('the run ended without WebGL and audio');
+  checkDrawn(await readCanvas(tab), 'without WebGL');
+  const lines = tab.console.join('\n');
+  if (!/no WebGL in this browser/.test(lines)) fail('no console line says the page draws without WebGL');
+  const soundLines = tab.console.filter((l) => /sound|audio/i.test(l));
+  if (soundLines.length !== 1) fail(`not exactly one console line about the missing sound:\n  ${soundLines.join('\n  ')}`);
+  tab.checkNoErrors('without WebGL and audio');
+  log(`plays without WebGL and audio ("${soundLines[0]}")`);
+  });
 }
 
 // ---- figures ----
@@ -430,23 +428,19 @@ async function figures(base) {
 // A phone's screen (390 x 844 CSS pixels at 3 device pixels each), played
 // by touch: the canvas takes the height, letterboxed, at the device's pixels.
 async function phone(base, shot) {
-  const browser = new Browser(WEBGL_FLAGS);
-  try {
-    const tab = await Tab.open(browser, { screen: { width: 390, height: 844, deviceScaleFactor: 3, mobile: true } });
-    await tab.navigate(`${base}/index.html?seed=3&fixed-dt=${STEP}&lockstep`);
-    await tab.waitForStart();
-    await tab.step(240);  // past the splash
-    const box = await tab.eval("(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height, Module.canvas.width, Module.canvas.height]; })()");
-    // The tutorial's card goes at a touch anywhere.
-    await tab.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: box[0] + box[2] / 2, y: box[1] + box[3] * 0.8 }] });
-    await tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await tab.step(60);
-    log(`phone: canvas at ${box.slice(0, 4).map((v) => v.toFixed(0)).join(', ')} (CSS), ${box[4]} x ${box[5]} pixels`);
-    if (shot) await saveScreenshot(tab, shot);
-    tab.checkNoErrors('on a phone');
-  } finally {
-    await browser.close();
-  }
+  await inTab(WEBGL_FLAGS, { screen: { width: 390, height: 844, deviceScaleFactor: 3, mobile: true } }, async (tab) => {
+  await tab.navigate(`${base}/index.html?seed=3&fixed-dt=${STEP}&lockstep`);
+  await tab.waitForStart();
+  await tab.step(240);  // past the splash
+  const box = await tab.eval("(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height, Module.canvas.width, Module.canvas.height]; })()");
+  // The tutorial's card goes at a touch anywhere.
+  await tab.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: box[0] + box[2] / 2, y: box[1] + box[3] * 0.8 }] });
+  await tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await tab.step(60);
+  log(`phone: canvas at ${box.slice(0, 4).map((v) => v.toFixed(0)).join(', ')} (CSS), ${box[4]} x ${box[5]} pixels`);
+  if (shot) await saveScreenshot(tab, shot);
+  tab.checkNoErrors('on a phone');
+  });
 }
 
 async function main() {

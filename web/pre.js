@@ -28,50 +28,161 @@ Module['arguments'] = (function () {
 })();
 
 // The stored progress: the data folder /quorl is IndexedDB (a database of
-// that name), read back before main runs. What could not be read is never
-// written over: that session plays on without storing.
-var quorlStoreReadable = true;
-Module['preRun'] = Module['preRun'] || [];
-Module['preRun'].push(function () {
-  FS.mkdir('/quorl');
-  FS.mount(IDBFS, {}, '/quorl');
-  addRunDependency('quorl-store');
-  FS.syncfs(true, function (err) {
-    if (err) {
-      quorlStoreReadable = false;
-      console.log('quorl: the stored progress could not be read (' + err + '); it is kept as it is, and this ' +
-                  'session plays without storing');
-    }
-    removeRunDependency('quorl-store');
-  });
-});
-
-// Writes /quorl to IndexedDB: one write at a time, and one more after it
-// when the game committed again meanwhile, so the newest state lands last.
+// that name), read back before main runs, and written back after every
+// frame that committed prefs. IndexedDB writes are asynchronous, and a page
+// that goes away drops the one under way: so when the page is hidden or
+// closed the folder is also copied at once into localStorage (synchronous),
+// and that copy wins at the next start when it is newer than what IndexedDB
+// holds. Each write carries a generation number (/quorl/.generation) that
+// tells which is newer. What could not be read is never written over: that
+// session plays on without storing.
 (function () {
+  var DIR = '/quorl';
+  var GENERATION = DIR + '/.generation';
+  var COPY = 'quorl-store-copy';
+  var COPY_LIMIT = 2 * 1024 * 1024;
+  var readable = true;
+  var generation = 0;
+
+  function readGeneration() {
+    try {
+      return Number(FS.readFile(GENERATION, { encoding: 'utf8' })) || 0;
+    } catch (e) {
+      return 0;
+    }
+  }
+  function nextGeneration() {
+    generation += 1;
+    FS.writeFile(GENERATION, String(generation));
+    return generation;
+  }
+  function storedFiles() {
+    return FS.readdir(DIR).filter(function (name) {
+      return name !== '.' && name !== '..' && FS.isFile(FS.stat(DIR + '/' + name).mode);
+    });
+  }
+  function toBase64(bytes) {
+    var text = '';
+    for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+  function fromBase64(text) {
+    var binary = atob(text);
+    var bytes = new Uint8Array(binary.length);
+    for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+  function readCopy() {
+    try {
+      var text = localStorage.getItem(COPY);
+      return text ? JSON.parse(text) : null;
+    } catch (e) {
+      return null;
+    }
+  }
+  function dropCopyUpTo(written) {
+    var copy = readCopy();
+    try {
+      if (copy && copy.generation <= written) localStorage.removeItem(COPY);
+    } catch (e) {
+      // no localStorage: nothing to drop
+    }
+  }
+  // The folder at once, into localStorage (the page is going away).
+  function copyNow() {
+    var files = {}, size = 0;
+    storedFiles().forEach(function (name) {
+      var bytes = FS.readFile(DIR + '/' + name);
+      size += bytes.length;
+      // SQLite makes its shared-memory index afresh; a stale one must not come back.
+      if (name !== '.generation' && !/-shm$/.test(name)) files[name] = bytes;
+    });
+    if (size > COPY_LIMIT) return;
+    var copy = { generation: nextGeneration(), files: {} };
+    Object.keys(files).forEach(function (name) { copy.files[name] = toBase64(files[name]); });
+    try {
+      localStorage.setItem(COPY, JSON.stringify(copy));
+    } catch (e) {
+      // no room or no localStorage: IndexedDB alone, as far as it gets
+    }
+  }
+  // The copy a page that went away left, when it is newer than IndexedDB's.
+  function restoreCopy() {
+    var copy = readCopy();
+    if (!copy || typeof copy.generation !== 'number' || typeof copy.files !== 'object') return;
+    if (copy.generation < generation) {
+      dropCopyUpTo(copy.generation);
+      return;
+    }
+    try {
+      var names = Object.keys(copy.files);
+      var bytes = names.map(function (name) {
+        if (name.indexOf('/') >= 0 || name === '.' || name === '..') throw new Error('a bad file name ' + name);
+        return fromBase64(copy.files[name]);
+      });
+      storedFiles().forEach(function (name) {
+        if (name.indexOf('prefs.sqlite3') === 0 && name.indexOf('.corrupt-') < 0) FS.unlink(DIR + '/' + name);
+      });
+      names.forEach(function (name, i) { FS.writeFile(DIR + '/' + name, bytes[i]); });
+      generation = copy.generation;
+      FS.writeFile(GENERATION, String(generation));
+    } catch (e) {
+      console.log('quorl: the progress copy of the last page could not be read (' + e.message + '); using the stored one');
+    }
+  }
+
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function () {
+    FS.mkdir(DIR);
+    FS.mount(IDBFS, {}, DIR);
+    addRunDependency('quorl-store');
+    FS.syncfs(true, function (err) {
+      if (err) {
+        readable = false;
+        console.log('quorl: the stored progress could not be read (' + err + '); it is kept as it is, and this ' +
+                    'session plays without storing');
+      } else {
+        generation = readGeneration();
+        restoreCopy();
+      }
+      removeRunDependency('quorl-store');
+    });
+  });
+
+  // One write at a time, and one more after it when the game committed
+  // again meanwhile, so the newest state lands last.
   var writing = false, again = false, waiting = [], failed = false;
-  Module['quorlSyncStore'] = function () {
-    if (!quorlStoreReadable) return;
+  function sync() {
+    if (!readable) return;
     if (writing) {
       again = true;
       return;
     }
     writing = true;
+    var written = nextGeneration();
     FS.syncfs(false, function (err) {
       writing = false;
       if (err && !failed) {
         failed = true;
         console.log('quorl: the progress could not be stored in this browser (' + err + ')');
       }
+      if (!err) dropCopyUpTo(written);
       if (again) {
         again = false;
-        Module['quorlSyncStore']();
+        sync();
         return;
       }
       var done = waiting;
       waiting = [];
       done.forEach(function (resolve) { resolve(); });
     });
+  }
+  Module['quorlSyncStore'] = sync;
+  // The page is hidden or closing: the copy now, IndexedDB as far as it gets.
+  Module['quorlStoreNow'] = function () {
+    if (!readable) return;
+    copyNow();
+    sync();
   };
   // Resolves once everything committed so far is in IndexedDB (tests).
   Module['quorlStored'] = function () {
