@@ -269,27 +269,31 @@ async function saveScreenshot(tab, file) {
 // WebGL in headless chromium: its software GPU.
 const WEBGL_FLAGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 
-async function progressSurvivesAReload(base, draw) {
-  await inTab(draw === 'webgl' ? WEBGL_FLAGS : [], {}, async (tab) => {
-  await tab.navigate(`${base}/index.html?${PLAY}&draw=${draw}`);
-  await tab.waitForStart();
-  const played = await playFirstStage(tab);
-  log(`${draw}: tutorial and stage ${played.from} played with ${played.taps} tap(s) in ${played.frames} frames: at stage ${played.to}`);
-  tab.checkNoErrors('while playing');
-  // At once, in the frames' wake: what the last frames saved is written as the page goes.
-  await tab.reload();
-  await tab.waitForStart();
-  const stored = await tab.pref('currentStage');
-  if (stored !== played.to) fail(`after the reload the stored stage is ${stored}, not ${played.to}`);
-  if ((await tab.pref('didTutorial')) !== 1) fail('after the reload the tutorial is not marked done');
-  log(`${draw}: reloaded at once, the stored stage is ${stored}`);
-  const after = await tab.step(300);
-  if (after.over) fail('the reloaded run ended');
-  const drawn = await tab.eval('Module.quorlDraw');
-  if (drawn !== draw) fail(`the page draws with ${drawn}, not ${draw}`);
-  checkDrawn(await readCanvas(tab), `after the reload (${draw})`);
-  if (screenshotPath && draw === 'webgl') await saveScreenshot(tab, screenshotPath);
-  tab.checkNoErrors('after the reload');
+// IndexedDB's writes that never finish: a page closed in the middle of one.
+const DROPPED_WRITES = `IDBObjectStore.prototype.put = function () { return {}; };`;
+
+async function progressSurvivesAReload(base, draw, { dropWrites = false } = {}) {
+  const beforeLoad = dropWrites ? DROPPED_WRITES : undefined;
+  await inTab(draw === 'webgl' ? WEBGL_FLAGS : [], { beforeLoad }, async (tab) => {
+    await tab.navigate(`${base}/index.html?${PLAY}&draw=${draw}`);
+    await tab.waitForStart();
+    const played = await playFirstStage(tab);
+    log(`${draw}: tutorial and stage ${played.from} played with ${played.taps} tap(s) in ${played.frames} frames: at stage ${played.to}`);
+    tab.checkNoErrors('while playing');
+    // At once, in the frames' wake: what the last frames saved is written as the page goes.
+    await tab.reload();
+    await tab.waitForStart();
+    const stored = await tab.pref('currentStage');
+    if (stored !== played.to) fail(`after the reload the stored stage is ${stored}, not ${played.to}`);
+    if ((await tab.pref('didTutorial')) !== 1) fail('after the reload the tutorial is not marked done');
+    log(`${draw}: reloaded at once${dropWrites ? ", IndexedDB's writes dropped" : ''}, the stored stage is ${stored}`);
+    const after = await tab.step(300);
+    if (after.over) fail('the reloaded run ended');
+    const drawn = await tab.eval('Module.quorlDraw');
+    if (drawn !== draw) fail(`the page draws with ${drawn}, not ${draw}`);
+    checkDrawn(await readCanvas(tab), `after the reload (${draw})`);
+    if (screenshotPath && draw === 'webgl') await saveScreenshot(tab, screenshotPath);
+    tab.checkNoErrors('after the reload');
   });
 }
 
@@ -304,24 +308,24 @@ async function playOneFrameRun(tab, base) {
 
 async function aCorruptStoreIsMovedAside(base) {
   await inTab([], {}, async (tab) => {
-  // Then the stored file is spoilt.
-  await playOneFrameRun(tab, base);
-  await tab.eval(`(async () => {
-    for (const f of FS.readdir('/quorl')) if (f.startsWith('prefs.sqlite3')) FS.unlink('/quorl/' + f);
-    FS.writeFile('/quorl/prefs.sqlite3', 'this is not a database, it only sits where one should');
-    Module.quorlSyncStore();
-    await Module.quorlStored();
-  })()`);
-  await tab.navigate(`${base}/index.html?seed=3&fixed-dt=${STEP}&lockstep`);
-  await tab.waitForStart();
-  const r = await tab.step(120);
-  if (r.over) fail('the run ended on a corrupt store');
-  const files = await tab.eval("FS.readdir('/quorl')");
-  if (!files.some((f) => f.startsWith('prefs.sqlite3.corrupt-'))) fail(`the corrupt store was not moved aside: ${files.join(' ')}`);
-  if ((await tab.pref('currentStage')) > 1) fail('a corrupt store did not start the game fresh');
-  checkDrawn(await readCanvas(tab), 'on a fresh store');
-  tab.checkNoErrors('on a corrupt store');
-  log(`a corrupt store is moved aside (${files.filter((f) => f.includes('corrupt')).join(' ')}) and the game starts fresh`);
+    // Then the stored file is spoilt.
+    await playOneFrameRun(tab, base);
+    await tab.eval(`(async () => {
+      for (const f of FS.readdir('/quorl')) if (f.startsWith('prefs.sqlite3')) FS.unlink('/quorl/' + f);
+      FS.writeFile('/quorl/prefs.sqlite3', 'this is not a database, it only sits where one should');
+      Module.quorlSyncStore();
+      await Module.quorlStored();
+    })()`);
+    await tab.navigate(`${base}/index.html?seed=3&fixed-dt=${STEP}&lockstep`);
+    await tab.waitForStart();
+    const r = await tab.step(120);
+    if (r.over) fail('the run ended on a corrupt store');
+    const files = await tab.eval("FS.readdir('/quorl')");
+    if (!files.some((f) => f.startsWith('prefs.sqlite3.corrupt-'))) fail(`the corrupt store was not moved aside: ${files.join(' ')}`);
+    if ((await tab.pref('currentStage')) > 1) fail('a corrupt store did not start the game fresh');
+    checkDrawn(await readCanvas(tab), 'on a fresh store');
+    tab.checkNoErrors('on a corrupt store');
+    log(`a corrupt store is moved aside (${files.filter((f) => f.includes('corrupt')).join(' ')}) and the game starts fresh`);
   });
 }
 
@@ -330,38 +334,38 @@ async function aCorruptStoreIsMovedAside(base) {
 // storing, and leaves it as it was.
 async function aForeignIndexedDbIsLeftAlone(base) {
   await inTab([], {}, async (tab) => {
-  await playOneFrameRun(tab, base);
-  await tab.eval(`(async () => {
-    for (const name in IDBFS.dbs) IDBFS.dbs[name].close();
-    await new Promise((ok, no) => { const r = indexedDB.deleteDatabase('/quorl'); r.onsuccess = ok; r.onerror = no; });
-    await new Promise((ok, no) => {
-      const r = indexedDB.open('/quorl', 1000);
-      r.onupgradeneeded = () => r.result.createObjectStore('theirs').put('their value', 'their key');
-      r.onsuccess = () => { r.result.close(); ok(); };
+    await playOneFrameRun(tab, base);
+    await tab.eval(`(async () => {
+      for (const name in IDBFS.dbs) IDBFS.dbs[name].close();
+      await new Promise((ok, no) => { const r = indexedDB.deleteDatabase('/quorl'); r.onsuccess = ok; r.onerror = no; });
+      await new Promise((ok, no) => {
+        const r = indexedDB.open('/quorl', 1000);
+        r.onupgradeneeded = () => r.result.createObjectStore('theirs').put('their value', 'their key');
+        r.onsuccess = () => { r.result.close(); ok(); };
+        r.onerror = no;
+      });
+    })()`);
+    await tab.navigate(`${base}/index.html?seed=3&fixed-dt=${STEP}&lockstep`);
+    await tab.waitForStart();
+    const r = await tab.step(240);
+    if (r.over) fail('the run ended on a foreign IndexedDB database');
+    if (!tab.console.some((l) => /stored progress could not be read/.test(l))) fail('no console line says the store could not be read');
+    await tab.eval('Module._quorl_web_visibility(1)');
+    await tab.eval('Module.quorlStored()');
+    const theirs = await tab.eval(`new Promise((ok, no) => {
+      const r = indexedDB.open('/quorl');
+      r.onsuccess = () => {
+        const db = r.result;
+        const get = db.transaction('theirs').objectStore('theirs').get('their key');
+        get.onsuccess = () => { ok([db.version, get.result, Array.from(db.objectStoreNames)]); db.close(); };
+        get.onerror = no;
+      };
       r.onerror = no;
-    });
-  })()`);
-  await tab.navigate(`${base}/index.html?seed=3&fixed-dt=${STEP}&lockstep`);
-  await tab.waitForStart();
-  const r = await tab.step(240);
-  if (r.over) fail('the run ended on a foreign IndexedDB database');
-  if (!tab.console.some((l) => /stored progress could not be read/.test(l))) fail('no console line says the store could not be read');
-  await tab.eval('Module._quorl_web_visibility(1)');
-  await tab.eval('Module.quorlStored()');
-  const theirs = await tab.eval(`new Promise((ok, no) => {
-    const r = indexedDB.open('/quorl');
-    r.onsuccess = () => {
-      const db = r.result;
-      const get = db.transaction('theirs').objectStore('theirs').get('their key');
-      get.onsuccess = () => { ok([db.version, get.result, Array.from(db.objectStoreNames)]); db.close(); };
-      get.onerror = no;
-    };
-    r.onerror = no;
-  })`);
-  if (theirs[0] !== 1000 || theirs[1] !== 'their value' || theirs[2].length !== 1) fail(`the foreign database was changed: ${JSON.stringify(theirs)}`);
-  checkDrawn(await readCanvas(tab), 'on a foreign database');
-  tab.checkNoErrors('on a foreign database');
-  log('a foreign IndexedDB database is left as it was, and the game plays without storing');
+    })`);
+    if (theirs[0] !== 1000 || theirs[1] !== 'their value' || theirs[2].length !== 1) fail(`the foreign database was changed: ${JSON.stringify(theirs)}`);
+    checkDrawn(await readCanvas(tab), 'on a foreign database');
+    tab.checkNoErrors('on a foreign database');
+    log('a foreign IndexedDB database is left as it was, and the game plays without storing');
   });
 }
 
@@ -369,20 +373,20 @@ async function aForeignIndexedDbIsLeftAlone(base) {
 async function playsWithoutWebGLOrAudio(base) {
   const noAudio = 'delete window.AudioContext; delete window.webkitAudioContext;';
   await inTab(['--disable-webgl', '--disable-3d-apis'], { beforeLoad: noAudio }, async (tab) => {
-  await tab.navigate(`${base}/index.html?draw=webgl&seed=3&fixed-dt=${STEP}&lockstep`);
-  await tab.waitForStart();
-  await tab.step(5);
-  const rect = await tab.eval("(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height * 0.7]; })()");
-  await tab.click(rect[0], rect[1]);
-  const r = await tab.step(120);
-  if (r.over) fail('the run ended without WebGL and audio');
-  checkDrawn(await readCanvas(tab), 'without WebGL');
-  const lines = tab.console.join('\n');
-  if (!/no WebGL in this browser/.test(lines)) fail('no console line says the page draws without WebGL');
-  const soundLines = tab.console.filter((l) => /sound|audio/i.test(l));
-  if (soundLines.length !== 1) fail(`not exactly one console line about the missing sound:\n  ${soundLines.join('\n  ')}`);
-  tab.checkNoErrors('without WebGL and audio');
-  log(`plays without WebGL and audio ("${soundLines[0]}")`);
+    await tab.navigate(`${base}/index.html?draw=webgl&seed=3&fixed-dt=${STEP}&lockstep`);
+    await tab.waitForStart();
+    await tab.step(5);
+    const rect = await tab.eval("(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height * 0.7]; })()");
+    await tab.click(rect[0], rect[1]);
+    const r = await tab.step(120);
+    if (r.over) fail('the run ended without WebGL and audio');
+    checkDrawn(await readCanvas(tab), 'without WebGL');
+    const lines = tab.console.join('\n');
+    if (!/no WebGL in this browser/.test(lines)) fail('no console line says the page draws without WebGL');
+    const soundLines = tab.console.filter((l) => /sound|audio/i.test(l));
+    if (soundLines.length !== 1) fail(`not exactly one console line about the missing sound:\n  ${soundLines.join('\n  ')}`);
+    tab.checkNoErrors('without WebGL and audio');
+    log(`plays without WebGL and audio ("${soundLines[0]}")`);
   });
 }
 
@@ -429,17 +433,17 @@ async function figures(base) {
 // by touch: the canvas takes the height, letterboxed, at the device's pixels.
 async function phone(base, shot) {
   await inTab(WEBGL_FLAGS, { screen: { width: 390, height: 844, deviceScaleFactor: 3, mobile: true } }, async (tab) => {
-  await tab.navigate(`${base}/index.html?seed=3&fixed-dt=${STEP}&lockstep`);
-  await tab.waitForStart();
-  await tab.step(240);  // past the splash
-  const box = await tab.eval("(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height, Module.canvas.width, Module.canvas.height]; })()");
-  // The tutorial's card goes at a touch anywhere.
-  await tab.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: box[0] + box[2] / 2, y: box[1] + box[3] * 0.8 }] });
-  await tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await tab.step(60);
-  log(`phone: canvas at ${box.slice(0, 4).map((v) => v.toFixed(0)).join(', ')} (CSS), ${box[4]} x ${box[5]} pixels`);
-  if (shot) await saveScreenshot(tab, shot);
-  tab.checkNoErrors('on a phone');
+    await tab.navigate(`${base}/index.html?seed=3&fixed-dt=${STEP}&lockstep`);
+    await tab.waitForStart();
+    await tab.step(240);  // past the splash
+    const box = await tab.eval("(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height, Module.canvas.width, Module.canvas.height]; })()");
+    // The tutorial's card goes at a touch anywhere.
+    await tab.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: box[0] + box[2] / 2, y: box[1] + box[3] * 0.8 }] });
+    await tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await tab.step(60);
+    log(`phone: canvas at ${box.slice(0, 4).map((v) => v.toFixed(0)).join(', ')} (CSS), ${box[4]} x ${box[5]} pixels`);
+    if (shot) await saveScreenshot(tab, shot);
+    tab.checkNoErrors('on a phone');
   });
 }
 
@@ -456,6 +460,7 @@ async function main() {
     }
     await progressSurvivesAReload(base, 'webgl');
     await progressSurvivesAReload(base, 'software');
+    await progressSurvivesAReload(base, 'software', { dropWrites: true });
     await aCorruptStoreIsMovedAside(base);
     await aForeignIndexedDbIsLeftAlone(base);
     await playsWithoutWebGLOrAudio(base);
