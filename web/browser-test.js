@@ -447,6 +447,19 @@ async function phone(base, shot) {
   });
 }
 
+// The page on a slow line (about 4 Mbit/s): the loading bar while the data comes.
+async function loading(base, shot) {
+  await inTab([], {}, async (tab) => {
+    await tab.send('Network.enable');
+    await tab.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: 500000, uploadThroughput: 500000 });
+    await tab.navigate(`${base}/index.html?seed=3`);
+    await sleep(6000);
+    const bar = await tab.eval("document.getElementById('fill').style.width + ' ' + document.getElementById('status').textContent");
+    log(`loading: bar at ${bar}`);
+    if (shot) await saveScreenshot(tab, shot);
+  });
+}
+
 async function main() {
   if (!fs.existsSync(path.join(root, 'index.html'))) fail(`no page in ${root}: run make web first`);
   if (!fs.existsSync(CHROMIUM)) fail(`no ${CHROMIUM}: install the package chromium (or set CHROMIUM)`);
@@ -456,6 +469,7 @@ async function main() {
     if (wantFigures) {
       await figures(base);
       await phone(base, option('--shots') && path.join(option('--shots'), 'web-phone.png'));
+      await loading(base, option('--shots') && path.join(option('--shots'), 'web-loading.png'));
       return;
     }
     await progressSurvivesAReload(base, 'webgl');
