@@ -246,12 +246,13 @@ function readCanvas(tab) {
     const g = copy.getContext('2d');
     g.drawImage(c, 0, 0);
     const d = g.getImageData(0, 0, c.width, c.height).data;
-    let lit = 0; const colours = new Set();
+    let lit = 0, sum = 0; const colours = new Set();
     for (let i = 0; i < d.length; i += 4 * 7) {
       if (d[i] + d[i + 1] + d[i + 2] > 30) ++lit;
+      sum += d[i] + d[i + 1] + d[i + 2];
       colours.add((d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | (d[i + 2] >> 4));
     }
-    return { lit: lit / (d.length / (4 * 7)), colours: colours.size };
+    return { lit: lit / (d.length / (4 * 7)), colours: colours.size, brightness: sum / (3 * d.length / (4 * 7)) };
   })()`);
 }
 
@@ -369,18 +370,35 @@ async function aForeignIndexedDbIsLeftAlone(base) {
   });
 }
 
-// No WebGL, no Web Audio: the page still plays, the sound silent with one console line.
+// No WebGL, no Web Audio: the page still plays, the sound silent with one
+// console line; and the browser's back button is the game's back key.
 async function playsWithoutWebGLOrAudio(base) {
   const noAudio = 'delete window.AudioContext; delete window.webkitAudioContext;';
   await inTab(['--disable-webgl', '--disable-3d-apis'], { beforeLoad: noAudio }, async (tab) => {
     await tab.navigate(`${base}/index.html?draw=webgl&seed=3&fixed-dt=${STEP}&lockstep`);
     await tab.waitForStart();
-    await tab.step(5);
+    await tab.step(240);  // past the splash, to the tutorial's card
     const rect = await tab.eval("(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height * 0.7]; })()");
     await tab.click(rect[0], rect[1]);
     const r = await tab.step(120);
     if (r.over) fail('the run ended without WebGL and audio');
-    checkDrawn(await readCanvas(tab), 'without WebGL');
+    const before = await readCanvas(tab);
+    checkDrawn(before, 'without WebGL');
+    // The browser's back is the back key: it offers to quit (the screen dims
+    // under the dialog), and a second back takes the offer away.
+    const page = await tab.eval('location.href');
+    await tab.eval('history.back()');
+    await sleep(300);
+    await tab.step(60);
+    const asked = await readCanvas(tab);
+    await tab.eval('history.back()');
+    await sleep(300);
+    await tab.step(60);
+    const back = await readCanvas(tab);
+    if ((await tab.eval('location.href')) !== page) fail('the browser\'s back left the page');
+    if (!(asked.brightness < before.brightness * 0.8)) fail(`the back key did not bring the quit dialog: ${JSON.stringify([before, asked])}`);
+    if (!(Math.abs(back.brightness - before.brightness) < before.brightness * 0.05)) fail(`a second back did not close the quit dialog: ${JSON.stringify([before, back])}`);
+    log(`the browser's back: brightness ${before.brightness.toFixed(1)}, ${asked.brightness.toFixed(1)} with the quit dialog, ${back.brightness.toFixed(1)} after it`);
     const lines = tab.console.join('\n');
     if (!/no WebGL in this browser/.test(lines)) fail('no console line says the page draws without WebGL');
     const soundLines = tab.console.filter((l) => /sound|audio/i.test(l));
