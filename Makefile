@@ -76,10 +76,11 @@ $(WEB_CMAKE_BUILD)/build.ninja: | web-setup
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/web-toolchain.cmake
 
 # The engine, lib, publisher and game tests in node (web/test-skips.txt: what
-# cannot run there), after the app's library, so that it compiles there too.
-web-test: web-setup $(WEB_CMAKE_BUILD)/build.ninja
-	cmake --build $(WEB_CMAKE_BUILD) -j $(WEB_JOBS) --target quorl_app web_tests
+# cannot run there), then the bot's play in node against the native build's.
+web-test: web-setup build $(WEB_CMAKE_BUILD)/build.ninja
+	cmake --build $(WEB_CMAKE_BUILD) -j $(WEB_JOBS) --target quorl web_tests
 	@web/run-tests $(WEB_CMAKE_BUILD)
+	@web/autoplay-check $(WEB_CMAKE_BUILD) $(BUILD)
 
 # The page: build/web/index.html with its wasm and data (the assets and the two fonts).
 web: web-setup $(WEB_CMAKE_BUILD)/build.ninja
