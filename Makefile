@@ -13,6 +13,7 @@ CHECK_FLAGS := "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FL
 
 .PHONY: all setup build run test bench sanitize tsan validate fuzz balance clean internal
 .PHONY: web-setup web-test
+.PHONY: web web-serve web-browser-test
 
 all: build
 
@@ -80,6 +81,20 @@ web-test: web-setup build $(WEB_CMAKE_BUILD)/build.ninja
 	cmake --build $(WEB_CMAKE_BUILD) -j $(WEB_JOBS) --target quorl web_tests
 	@web/run-tests $(WEB_CMAKE_BUILD)
 	@web/autoplay-check $(WEB_CMAKE_BUILD) $(BUILD)
+
+# The page: build/web/index.html with its wasm and data (the assets and the two fonts).
+web: web-setup $(WEB_CMAKE_BUILD)/build.ninja
+	cmake --build $(WEB_CMAKE_BUILD) -j $(WEB_JOBS) --target quorl_web
+
+# Serves the page for a try on this machine or a phone on the same network.
+WEB_PORT ?= 8000
+web-serve: web
+	@echo "Quorl: http://localhost:$(WEB_PORT)/"
+	cd build/web && python3 -m http.server $(WEB_PORT)
+
+# The page in headless chromium: the tutorial and a stage played, progress kept across a reload.
+web-browser-test: web
+	@web/browser-test.js build/web
 
 clean:
 	rm -rf build

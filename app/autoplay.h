@@ -49,6 +49,8 @@ class Autoplay {
   std::string Summary(const StageReport& report) const;
   void PrintSummary(const StageReport& report) const;
   bool screenshotTaken() const { return screenshotTaken_; }
+  // The bot's hands (where their taps go: BotHands::SendTo).
+  BotHands& hands() { return hands_; }
 
  private:
   void Tap(engine::Vector2 screen);

@@ -66,6 +66,7 @@ bool BotHands::IsDue(double due) const {
 }
 
 void BotHands::Send(engine::Vector2 screen) {
+  if (send_) return send_(screen);
   engine::PlatformEvent e;
   e.kind = engine::PlatformEvent::Kind::Tap;
   e.position = screen;

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "engine/math/math.h"
@@ -63,6 +64,9 @@ class BotHands {
   bool AfterFrame();
   // A tap is held and has not reached the game yet.
   bool holding() const { return held_.has_value(); }
+  // Where the taps go out: the engine's platform events unless `send` is
+  // given (the browser test sends them through the page's own input).
+  void SendTo(std::function<void(engine::Vector2)> send) { send_ = std::move(send); }
 
  private:
   struct HeldTap {
@@ -79,6 +83,7 @@ class BotHands {
   float skill_;
   engine::RandomGenerator random_;
   std::optional<HeldTap> held_;
+  std::function<void(engine::Vector2)> send_;
 };
 
 }  // namespace quorl::app

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/autoplay.h"
 #include "app/coming_soon_check.h"
@@ -61,10 +62,10 @@ struct RunPlan {
   int64_t frameLimit = -1;  // -1: until the player quits
 };
 
-RunPlan PlanRun(const Options& options) {
+RunPlan PlanRun(const Options& options, const RunHost& host) {
   RunPlan plan;
   plan.headless = options.headless;
-  if (!plan.headless && !DisplayAvailable()) {
+  if (!plan.headless && !host.display && !DisplayAvailable()) {
     std::puts("quorl: no display found; running headless");
     plan.headless = true;
   }
@@ -79,10 +80,12 @@ RunPlan PlanRun(const Options& options) {
   return plan;
 }
 
-void StartLog(const RunPlan& plan) {
+void StartLog(const RunPlan& plan, const RunHost& host) {
   std::error_code ec;
   std::filesystem::create_directories(plan.config.dataDir, ec);
-  engine::Log::SetFile((std::filesystem::path(plan.config.dataDir) / "quorl.log").string());
+  const std::string logDir = host.logDir.empty() ? plan.config.dataDir : host.logDir;
+  if (logDir != plan.config.dataDir) std::filesystem::create_directories(logDir, ec);
+  engine::Log::SetFile((std::filesystem::path(logDir) / "quorl.log").string());
   if (plan.headless) engine::Log::SetStderrLevel(engine::LogLevel::Warning);
 }
 
@@ -131,31 +134,6 @@ double WindowFrameSeconds(const Options& options, const RunPlan& plan) {
   return rate > 0 ? 1.0 / rate : kShortestWindowFrame;
 }
 
-// The frame loop. In a window real time drives the game (or the fixed step,
-// paced to it); while the app is in the background it waits for the window's
-// events instead of ticking.
-void PlayFrames(engine::Engine& engine, engine::Renderer& renderer, const Options& options, const RunPlan& plan,
-                Autoplay* bot, const std::function<bool()>& until = {}) {
-  engine::FrameClock clock;
-  for (int64_t frame = 0;
-       (plan.frameLimit < 0 || frame < plan.frameLimit) && !engine.quitRequested() && !(until && until()); ++frame) {
-    float dt = plan.fixedDt;
-    if (!plan.headless) {
-      if (engine.appPaused()) {
-        renderer.WaitEvents(engine, kBackgroundWait);
-      } else {
-        renderer.PumpEvents(engine);
-      }
-      const double real = clock.Lap();
-      if (!options.fixedDt) dt = static_cast<float>(real);
-    }
-    if (bot) bot->BeforeFrame();
-    engine.Tick(dt);
-    if (bot) bot->AfterFrame();
-    if (!plan.headless) engine::FrameClock::Sleep(WindowFrameSeconds(options, plan) - clock.SinceLap());
-  }
-}
-
 // Saves the screenshot asked for; false when it could not be written.
 bool SaveRequestedScreenshot(engine::Renderer& renderer, const Options& options, const Autoplay* bot) {
   if (options.screenshot.empty()) return true;
@@ -175,58 +153,159 @@ std::string DefaultDataDir() {
   return "quorl-data";
 }
 
-int Run(const Options& options) {
+// ---- RunSession ----
+
+// Declared in the order of set-up: torn down in reverse, the bot first and
+// the engine after the SDK and services that hold on to it.
+struct RunSession::State {
+  enum class Phase { Splash, Game };
+
   engine::ComponentRegistry registry;
-  RegisterEverything(registry);
+  RunPlan plan;
+  Options options;
+  std::optional<engine::Engine> engine;
+  engine::Renderer* renderer = nullptr;
+  std::optional<PublisherSdk> publisherSdk;
+  std::optional<EngageSetup> engage;
+  std::optional<StageReport> report;
+  std::unique_ptr<Autoplay> bot;
+  Phase phase = Phase::Game;
+  int64_t frame = 0;  // frames of the game phase played
+  engine::FrameClock clock;
+  int exitCode = -1;  // set when the splash ended the run
+};
+
+RunSession::RunSession(std::unique_ptr<State> state) : s_(std::move(state)) {}
+RunSession::~RunSession() = default;
+
+std::unique_ptr<RunSession> RunSession::Start(const Options& options, const RunHost& host, int& exitCode) {
+  exitCode = 1;
+  auto s = std::make_unique<State>();
+  RegisterEverything(s->registry);
+  s->options = options;
+  s->plan = PlanRun(options, host);
+  const RunPlan& plan = s->plan;
+  StartLog(plan, host);
+  engine::Engine& engine = s->engine.emplace(plan.config);
+  NoteRunStart(engine);
+  engine::SystemsOptions systems = ChooseSystems(options, plan);
+  if (host.adjustSystems) host.adjustSystems(systems);
+  s->renderer = &engine::InstallSystems(engine, systems);
+  engine::Assets::Install(engine, plan.assetsDir, s->registry);
+  // Links reach the desktop's browser only from a player's window session.
+  engine::UrlOpener::Of(engine).SetHandToDesktop(!plan.headless && !options.autoplay);
+  // The splash's three seconds take over the wait for the remote settings.
+  const bool splash = (!plan.headless && host.splash) || options.splash;
+  InstallRemoteSettings(engine, options.remoteConfig, plan.config.dataDir, splash ? 0.0 : 2.0);
+  s->publisherSdk.emplace(engine, options.adNetwork, options.lang, plan.headless && !options.adOverlay,
+                          options.demoInterstitial);
+  s->engage.emplace(engine, options.services, plan.headless);
+  std::unique_ptr<RunSession> session(new RunSession(std::move(s)));
+  if (splash) {
+    if (!LoadSplashScene(engine, session->s_->registry)) return nullptr;
+    session->s_->phase = State::Phase::Splash;
+  } else if (!LoadGameScene(engine, session->s_->registry, plan) || !session->EnterGame()) {
+    return nullptr;
+  }
+  // The first frame's time counts from here, not from the set-up's start.
+  session->s_->clock = engine::FrameClock();
+  exitCode = 0;
+  return session;
+}
+
+// The run proper: its frames, scripts and records count from the game scene's first frame.
+bool RunSession::EnterGame() {
+  engine::Engine& engine = *s_->engine;
+  CountInputFromHere(engine);
+  if (!ConnectInput(engine, s_->options)) return false;
+  StampRecordFromHere(engine);
+  s_->report.emplace(s_->plan.headless);
+  if (s_->options.autoplay) s_->bot = std::make_unique<Autoplay>(engine, s_->options.screenshot, s_->options.skill);
+  s_->phase = State::Phase::Game;
+  s_->frame = 0;
+  s_->clock = engine::FrameClock();
+  return true;
+}
+
+bool RunSession::Continues() {
+  if (s_->exitCode >= 0) return false;
+  engine::Engine& engine = *s_->engine;
+  if (s_->phase == State::Phase::Splash) {
+    bool over = engine.quitRequested();
+    if (!over) {
+      if (s_->plan.headless) WaitForTheReading(engine);
+      over = SplashPhaseOver(engine);
+    }
+    if (!over) return true;
+    if (!GameSceneActive(engine)) {
+      s_->exitCode = engine.quitRequested() && !GameSceneFailed(engine) ? 0 : 1;
+      return false;
+    }
+    if (!EnterGame()) {
+      s_->exitCode = 1;
+      return false;
+    }
+  }
+  return (s_->plan.frameLimit < 0 || s_->frame < s_->plan.frameLimit) && !engine.quitRequested();
+}
+
+void RunSession::WaitWhilePaused() {
+  if (!s_->plan.headless && s_->engine->appPaused()) s_->renderer->WaitEvents(*s_->engine, kBackgroundWait);
+}
+
+void RunSession::Frame() {
+  engine::Engine& engine = *s_->engine;
+  float dt = s_->plan.fixedDt;
+  if (!s_->plan.headless) {
+    s_->renderer->PumpEvents(engine);
+    const double real = s_->clock.Lap();
+    if (!s_->options.fixedDt) dt = static_cast<float>(real);
+  }
+  Autoplay* bot = s_->phase == State::Phase::Game ? s_->bot.get() : nullptr;
+  if (bot) bot->BeforeFrame();
+  engine.Tick(dt);
+  if (bot) bot->AfterFrame();
+  if (s_->phase == State::Phase::Game) ++s_->frame;
+}
+
+void RunSession::PaceFrame() {
+  if (!s_->plan.headless) engine::FrameClock::Sleep(WindowFrameSeconds(s_->options, s_->plan) - s_->clock.SinceLap());
+}
+
+int RunSession::End() {
+  if (s_->exitCode >= 0) return s_->exitCode;
+  const bool saved = SaveRequestedScreenshot(*s_->renderer, s_->options, s_->bot.get());
+  if (s_->bot) s_->bot->PrintSummary(*s_->report);
+  std::printf("quorl: %lld frames, %.2f s game time, seed %llu, data in %s\n",
+              static_cast<long long>(engine::Time::frameCount() - GameSceneFirstFrame(*s_->engine) + 1),
+              static_cast<double>(engine::Time::time()), static_cast<unsigned long long>(s_->plan.config.seed),
+              s_->plan.config.dataDir.c_str());
+  return saved ? 0 : 1;
+}
+
+engine::Engine& RunSession::engine() { return *s_->engine; }
+engine::Renderer& RunSession::renderer() { return *s_->renderer; }
+Autoplay* RunSession::bot() { return s_->bot.get(); }
+
+int Run(const Options& options) {
   if (options.validate) {
+    engine::ComponentRegistry registry;
+    RegisterEverything(registry);
     const int code = RunValidateWithStageOrders(options.validateDir, registry, std::cout);
     const int comingSoonProblems = CheckComingSoonLast(options.validateDir, registry, std::cout);
     return code != 0 || comingSoonProblems != 0 ? 1 : 0;
   }
-
-  const RunPlan plan = PlanRun(options);
-  StartLog(plan);
-  engine::Engine engine(plan.config);
-  NoteRunStart(engine);
-  engine::Renderer& renderer = engine::InstallSystems(engine, ChooseSystems(options, plan));
-  engine::Assets::Install(engine, plan.assetsDir, registry);
-  // Links reach the desktop's browser only from a player's window session.
-  engine::UrlOpener::Of(engine).SetHandToDesktop(!plan.headless && !options.autoplay);
-  // The splash's three seconds take over the wait for the remote settings.
-  const bool splash = !plan.headless || options.splash;
-  InstallRemoteSettings(engine, options.remoteConfig, plan.config.dataDir, splash ? 0.0 : 2.0);
-  PublisherSdk publisherSdk(engine, options.adNetwork, options.lang, plan.headless && !options.adOverlay,
-                            options.demoInterstitial);
-  EngageSetup engage(engine, options.services, plan.headless);
-  if (splash) {
-    if (!LoadSplashScene(engine, registry)) return 1;
-    // Until the game scene stands; the run's frames, scripts and records count from its first frame.
-    RunPlan splashPlan = plan;
-    splashPlan.frameLimit = -1;
-    PlayFrames(engine, renderer, options, splashPlan, nullptr, [&engine, &plan] {
-      if (plan.headless) WaitForTheReading(engine);
-      return SplashPhaseOver(engine);
-    });
-    if (!GameSceneActive(engine)) return engine.quitRequested() && !GameSceneFailed(engine) ? 0 : 1;
-  } else if (!LoadGameScene(engine, registry, plan)) {
-    return 1;
+  int exitCode = 0;
+  const std::unique_ptr<RunSession> session = RunSession::Start(options, {}, exitCode);
+  if (!session) return exitCode;
+  // In a window real time drives the game (or the fixed step, paced to it);
+  // while the app is in the background the loop waits for the window's events.
+  while (session->Continues()) {
+    session->WaitWhilePaused();
+    session->Frame();
+    session->PaceFrame();
   }
-  CountInputFromHere(engine);
-  if (!ConnectInput(engine, options)) return 1;
-  StampRecordFromHere(engine);
-
-  StageReport report(plan.headless);
-  std::unique_ptr<Autoplay> bot;
-  if (options.autoplay) bot = std::make_unique<Autoplay>(engine, options.screenshot, options.skill);
-  PlayFrames(engine, renderer, options, plan, bot.get());
-
-  const bool saved = SaveRequestedScreenshot(renderer, options, bot.get());
-  if (bot) bot->PrintSummary(report);
-  std::printf("quorl: %lld frames, %.2f s game time, seed %llu, data in %s\n",
-              static_cast<long long>(engine::Time::frameCount() - GameSceneFirstFrame(engine) + 1),
-              static_cast<double>(engine::Time::time()), static_cast<unsigned long long>(plan.config.seed),
-              plan.config.dataDir.c_str());
-  return saved ? 0 : 1;
+  return session->End();
 }
 
 }  // namespace quorl::app

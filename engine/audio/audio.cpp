@@ -199,7 +199,11 @@ double AudioChannel::time() const {
 // ---- Audio ----
 
 Audio::Audio(Engine& engine, std::unique_ptr<AudioBackend> backend, AudioBackendKind kind, AudioOptions options)
-    : engine_(engine), backend_(std::move(backend)), kind_(kind), options_(std::move(options)) {
+    : engine_(engine),
+      backend_(std::move(backend)),
+      kind_(kind),
+      options_(std::move(options)),
+      deferredDevice_(options_.deferDevice && kind_ == AudioBackendKind::None) {
   channels_.push_back(std::make_unique<AudioChannel>(*this, "effects"));
   channels_.push_back(std::make_unique<AudioChannel>(*this, "music"));
 }
@@ -325,12 +329,45 @@ void Audio::OnEndOfFrame() {
 
 void Audio::OnAppPause(bool paused) { backend_->Pause(paused); }
 
+bool Audio::OpenDeferredDevice() {
+  if (!deferredDevice_) return kind_ == AudioBackendKind::Sdl;
+  deferredDevice_ = false;
+  std::string error;
+  std::unique_ptr<AudioBackend> device = SdlAudioBackend::Open(options_.headless.value_or(false), error);
+  if (!device) {
+    Log::Errorf("[ Audio ] cannot open the audio device ({}); sounds are silent", error);
+    return false;
+  }
+  // The clips were known by their length only: loaded again, with samples.
+  clips_.clear();
+  streams_.clear();
+  backend_ = std::move(device);
+  kind_ = AudioBackendKind::Sdl;
+  for (auto& c : channels_) c->MoveToNewBackend();
+  return true;
+}
+
+void AudioChannel::MoveToNewBackend() {
+  const bool sounding = hasMain_;
+  hasMain_ = false;
+  main_ = Voice{};
+  oneShots_.clear();
+  if (!clip_) return;
+  clip_ = clip_->streamed() ? audio_.Stream(clip_->name()) : audio_.Clip(clip_->name());
+  if (sounding) StartMain(Now());
+}
+
 Audio& InstallAudio(Engine& engine, AudioBackendKind kind, AudioOptions options) {
   if (Audio* existing = engine.Get<Audio>()) {
     Log::Warning("[ Audio ] audio is already installed; keeping the first");
     return *existing;
   }
   if (!options.headless) options.headless = engine.config().headless;
+  if (kind == AudioBackendKind::Sdl && options.deferDevice) {
+    kind = AudioBackendKind::None;  // until OpenDeferredDevice
+  } else {
+    options.deferDevice = false;
+  }
   std::unique_ptr<AudioBackend> backend;
   switch (kind) {
     case AudioBackendKind::Recording:

@@ -108,6 +108,11 @@ class AudioChannel {
   void Advance(double now);
 
  private:
+  friend class Audio;
+  // A new back end took over (Audio::OpenDeferredDevice): the main clip is
+  // looked up again for it and, when it was sounding, starts over, heard;
+  // the one-shots of the silent back end are dropped.
+  void MoveToNewBackend();
   struct Voice {
     VoiceId id = 0;
     AudioClipRef clip;
@@ -144,6 +149,10 @@ struct AudioOptions {
   // Headless runs open SDL's dummy driver unless SDL_AUDIODRIVER says
   // otherwise; unset follows the engine's config.
   std::optional<bool> headless;
+  // The SDL device is not opened at install but by Audio::OpenDeferredDevice
+  // (a browser page opens it at the first tap: browsers let a page sound
+  // only after a gesture). Until then the sounds keep their timeline silently.
+  bool deferDevice = false;
 };
 
 class Audio final : public System {
@@ -181,6 +190,12 @@ class Audio final : public System {
   void StopAll();
 
   AudioBackendKind backendKind() const { return kind_; }
+  // Opens the SDL device left closed at install (AudioOptions::deferDevice):
+  // it replaces the silent back end, clips load again with their samples,
+  // and a channel's main clip that was sounding (the music) starts over.
+  // True when the SDL device plays; false when it could not open (logged
+  // once, the sounds stay silent) or none was deferred and none is open.
+  bool OpenDeferredDevice();
   AudioBackend& backend() { return *backend_; }
   // The recorder, with the recording back end; null otherwise.
   RecordingAudioBackend* recorder();
@@ -207,6 +222,7 @@ class Audio final : public System {
   std::unordered_map<std::string, AudioClipRef> clips_;    // null: known to be missing
   std::unordered_map<std::string, AudioClipRef> streams_;  // the same, for streamed clips
   VoiceId lastVoice_ = 0;
+  bool deferredDevice_ = false;
 };
 
 // Adds the audio system to an engine and returns it. An SDL back end that

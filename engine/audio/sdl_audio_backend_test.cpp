@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -85,6 +86,67 @@ TEST_F(SdlAudio, TheMusicStreamsFromItsFileAndStopsWhenTheChannelDoes) {
   music.Stop();
   EXPECT_FALSE(sdl->MusicPlaying());
   EXPECT_TRUE(NoAudioErrors());
+}
+
+// A browser page opens the device at the first tap: until then the sounds
+// keep their timeline silently; then the music sounding starts over, heard,
+// and clips load with their samples.
+TEST(SdlAudioDeferred, TheDeviceOpensWhenAskedAndTheMusicSoundingStartsOverHeard) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "no audio device in node (web/browser-test.js opens one in a browser)";
+#endif
+  Log::ClearLines();
+  Engine engine;
+  AudioOptions options{QUORL_SOURCE_DIR "/assets", true};
+  options.deferDevice = true;
+  Audio& audio = InstallAudio(engine, AudioBackendKind::Sdl, options);
+  EXPECT_EQ(audio.backendKind(), AudioBackendKind::None);
+  AudioChannel& music = audio.music();
+  music.SetLoop(true);
+  music.SetClip(audio.Stream("bgm"));
+  music.Play();
+  ASSERT_NE(audio.Clip("click"), nullptr);
+  EXPECT_EQ(audio.Clip("click")->playable(), nullptr) << "no samples before the device";
+  engine.Tick(0.01f);
+
+  ASSERT_TRUE(audio.OpenDeferredDevice());
+  ASSERT_EQ(audio.backendKind(), AudioBackendKind::Sdl);
+  auto* sdl = static_cast<SdlAudioBackend*>(&audio.backend());
+  EXPECT_TRUE(sdl->MusicPlaying());
+  EXPECT_TRUE(music.isPlaying());
+  const AudioClipRef click = audio.Clip("click");
+  ASSERT_NE(click, nullptr);
+  EXPECT_NE(click->playable(), nullptr);
+  audio.effects().PlayOneShot(click);
+  EXPECT_EQ(sdl->MixerVoicesPlaying(), 1);
+  EXPECT_TRUE(audio.OpenDeferredDevice()) << "asked again, the open device stays";
+  EXPECT_EQ(&audio.backend(), sdl);
+}
+
+TEST(SdlAudioDeferred, ADeviceThatCannotOpenLeavesTheSoundSilentWithOneLine) {
+  Log::ClearLines();
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  {
+    Engine engine;
+    AudioOptions options{QUORL_SOURCE_DIR "/assets", true};
+    options.deferDevice = true;
+    Audio& audio = InstallAudio(engine, AudioBackendKind::Sdl, options);
+    EXPECT_FALSE(audio.OpenDeferredDevice());
+    EXPECT_FALSE(audio.OpenDeferredDevice());
+    EXPECT_EQ(audio.backendKind(), AudioBackendKind::None);
+    audio.effects().PlayOneShot(audio.Clip("click"));
+    engine.Tick(0.01f);
+  }
+  if (before) {
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  int lines = 0;
+  for (const std::string& line : Log::Lines()) lines += line.find("[ Audio ]") != std::string::npos;
+  EXPECT_EQ(lines, 1);
 }
 
 }  // namespace

@@ -154,6 +154,10 @@ Vector2 Renderer::WindowToScreen(float windowX, float windowY) const {
   return screenToOutput_.Inverse().Apply({px, py});
 }
 
+Vector2 Renderer::OutputToScreen(Vector2 output) const { return screenToOutput_.Inverse().Apply(output); }
+
+Vector2 Renderer::ScreenToOutput(Vector2 screen) const { return screenToOutput_.Apply(screen); }
+
 // ---- cameras ----
 
 void Renderer::AddCamera(Camera* camera) {
@@ -585,6 +589,13 @@ bool Renderer::ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height
     return SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, surface_->pixels, surface_->pitch,
                              SDL_PIXELFORMAT_RGBA8888, pixels.data(), width * 4) == 0;
   return SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), width * 4) == 0;
+}
+
+bool Renderer::ReadPixelsRgba32(uint8_t* bytes, int width, int height) {
+  if (!surface_ || surface_->w != width || surface_->h != height) return false;
+  DrawIfOnDemand();
+  return SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, surface_->pixels, surface_->pitch,
+                           SDL_PIXELFORMAT_RGBA32, bytes, width * 4) == 0;
 }
 
 Color Renderer::ReadScreenPixel(Vector2 screenPoint) {

@@ -92,6 +92,10 @@ class Renderer final : public System {
   bool ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height);
   // The output pixel under a logical screen point (origin bottom-left).
   Color ReadScreenPixel(Vector2 screenPoint);
+  // The last frame as bytes R, G, B, A per pixel, top row first (what a
+  // browser canvas's ImageData holds), into `bytes` of width x height x 4;
+  // false unless the software back end drew it at that size.
+  bool ReadPixelsRgba32(uint8_t* bytes, int width, int height);
 
   // Window back end (window_events.cpp): turns pending SDL events into
   // platform events.
@@ -106,6 +110,10 @@ class Renderer final : public System {
   void RestoreWindow();
   // Logical screen point of a window position (SDL window coordinates).
   Vector2 WindowToScreen(float windowX, float windowY) const;
+  // Logical screen point of an output pixel position, and the reverse (a
+  // browser page maps its canvas through these: the canvas is the output).
+  Vector2 OutputToScreen(Vector2 output) const;
+  Vector2 ScreenToOutput(Vector2 screen) const;
 
   // Cameras register while enabled.
   void AddCamera(Camera* camera);

@@ -339,6 +339,21 @@ TEST_F(RenderFixture, LetterboxesAWiderOutput) {
   const Vector2 centre = r.WindowToScreen(100, 100);
   EXPECT_NEAR(centre.x, 50, 1e-3f);
   EXPECT_NEAR(centre.y, 100, 1e-3f);
+  // A browser page maps its canvas through the output's pixels, both ways:
+  // the screen's bottom-left corner is where the left bar ends, at the bottom.
+  const Vector2 corner = r.ScreenToOutput({0, 0});
+  EXPECT_NEAR(corner.x, 50, 1e-3f);
+  EXPECT_NEAR(corner.y, 200, 1e-3f);
+  const Vector2 back = r.OutputToScreen(r.ScreenToOutput({12.5f, 150}));
+  EXPECT_NEAR(back.x, 12.5f, 1e-3f);
+  EXPECT_NEAR(back.y, 150, 1e-3f);
+  // The frame as a canvas's bytes: R, G, B, A per pixel; only at the output's size.
+  std::vector<uint8_t> bytes(static_cast<size_t>(w) * h * 4);
+  ASSERT_TRUE(r.ReadPixelsRgba32(bytes.data(), w, h));
+  const size_t inside = (100 * 200 + 100) * 4;
+  EXPECT_EQ((std::vector<uint8_t>{bytes[inside], bytes[inside + 1], bytes[inside + 2], bytes[inside + 3]}),
+            (std::vector<uint8_t>{0, 0, 255, 255}));
+  EXPECT_FALSE(r.ReadPixelsRgba32(bytes.data(), 100, 100));
 }
 
 TEST(RendererNone, DrawsNothingButKeepsTheScreenAndCameras) {
