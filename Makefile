@@ -94,6 +94,7 @@ web-serve: web
 
 # The page in headless chromium: the tutorial and a stage played, progress kept across a reload.
 web-browser-test: web
+	@scripts/setup-web --browser
 	@web/browser-test.js build/web
 
 clean:
