@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -132,7 +133,8 @@ class Engine {
   void ScheduleAfterSeconds(float seconds, std::function<void()> fn);
 
   struct Stats {
-    size_t frameComponents = 0;
+    size_t frameComponents = 0;      // walked for onFrame
+    size_t lateFrameComponents = 0;  // walked for onLateFrame
     size_t routines = 0;
     size_t invokes = 0;
   };
@@ -162,11 +164,21 @@ class Engine {
     std::function<void()> fn;
   };
 
-  // Frame list membership (started, enabled components).
+  // The components one per-frame hook walks: started, enabled, and of a type
+  // that overrides the hook, in the order they joined. A component leaving
+  // during a walk clears its slot; the list closes up after the walk.
+  struct FrameList {
+    std::vector<Component*> slots;
+    bool dirty = false;
+  };
+  // Frame list membership (started, enabled components): the onFrame and
+  // onLateFrame lists each take the component when its type overrides theirs.
   void AddToFrameList(Component* c);
   void RemoveFromFrameList(Component* c);
   void QueueStart(Component* c);
   void CompactFrameList();
+  template <auto Hook>
+  void WalkFrameList(FrameList& list, std::string_view call);
 
   // Routines
   RoutineHandle StartRoutine(Component* owner, Routine routine);
@@ -224,8 +236,8 @@ class Engine {
   std::vector<std::function<void()>> postedInFlight_;
 
   std::vector<Component*> pendingStarts_;
-  std::vector<Component*> frameList_;
-  bool frameListDirty_ = false;
+  FrameList frameList_;
+  FrameList lateFrameList_;
   int walkDepth_ = 0;
 
   std::vector<std::unique_ptr<detail::RoutineEntry>> routines_;
