@@ -181,6 +181,7 @@ struct Physics2D::Impl final : public b2ContactFilter {
   struct Watch {
     const Transform* transform;
     uint64_t version;
+    uint64_t parentsVersion;  // the carrying body was looked up for this chain of ancestors
   };
 
   b2World world;
@@ -249,7 +250,7 @@ void Physics2D::Register(Collider2D* collider) {
   collider->world_ = this;
   collider->record_ = record.get();
   impl_->colliders.push_back(std::move(record));
-  impl_->watch.push_back({&collider->sceneObject()->transform(), 0});
+  impl_->watch.push_back({&collider->sceneObject()->transform(), 0, 0});
   impl_->anyFlagged = true;
 }
 
@@ -420,7 +421,12 @@ void Physics2D::SyncCollider(size_t index, bool forStep) {
   const Transform& t = object->transform();
   const uint64_t version = t.version();
   if (version == watch.version && !r.geometryDirty && !r.attachDirty) return;
-  if (version != watch.version || r.attachDirty) ReattachToNearestBody(r, object);
+  // Only a new parent somewhere above (or a body registered or gone, which
+  // flags attachDirty) can change the carrying body; a move cannot.
+  if (r.attachDirty || t.parentsVersion() != watch.parentsVersion) {
+    ReattachToNearestBody(r, object);
+    watch.parentsVersion = t.parentsVersion();
+  }
   watch.version = version;
   Affine2 toBody;
   if (!PlaceBody(r, Affine2::FromWorld(t.localToWorldMatrix()), toBody)) return;

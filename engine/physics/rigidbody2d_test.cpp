@@ -360,6 +360,34 @@ TEST_F(RigidbodyTest, ColliderFollowsItsBodyComingAndGoing) {
   EXPECT_EQ(Physics2D::OverlapPoint(fallen.xy()), collider);
 }
 
+// The carrying body is looked up again when a parent changes anywhere above
+// the collider, not only its own.
+TEST_F(RigidbodyTest, AColliderWhoseHolderMovesUnderABodyRidesItAndStaysPutOnceTakenOff) {
+  SceneObject* body = scene->CreateObject("Body");
+  auto* rb = body->AddComponent<Rigidbody2D>();
+  SceneObject* holder = scene->CreateObject("Holder");
+  SceneObject* part = scene->CreateObject("Part", holder);
+  part->transform().SetLocalPosition({2, 0});
+  auto* collider = part->AddComponent<CircleCollider2D>();
+  collider->SetRadius(0.25f);
+  Steps(5);
+  EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+  EXPECT_EQ(part->transform().position(), Vector3(2, 0, 0));
+
+  holder->SetParent(body);
+  EXPECT_EQ(collider->attachedRigidbody(), rb);
+  Steps(25);
+  const Vector3 fallen = part->transform().position();
+  EXPECT_LT(fallen.y, -1.0f);
+  EXPECT_EQ(Physics2D::OverlapPoint(fallen.xy()), collider);
+
+  holder->SetParent(nullptr);
+  EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+  Steps(10);
+  EXPECT_EQ(part->transform().position(), fallen);
+  EXPECT_EQ(Physics2D::OverlapPoint(fallen.xy()), collider);
+}
+
 TEST_F(RigidbodyTest, ScalingABodyRebuildsItsShapes) {
   Ground();
   Rigidbody2D* rb = Body("Crate", {0, 0.5f});
