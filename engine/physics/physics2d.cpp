@@ -166,6 +166,8 @@ struct CastCandidate {
 struct Physics2D::Impl final : public b2ContactFilter {
   Impl() : world(b2Vec2(0.0f, -9.81f)) { world.SetContactFilter(this); }
 
+  bool NothingToSimulate() const;
+
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
     if (!b2ContactFilter::ShouldCollide(fa, fb)) return false;
     const auto* ra = reinterpret_cast<const ColliderRecord*>(fa->GetUserData().pointer);
@@ -191,6 +193,7 @@ struct Physics2D::Impl final : public b2ContactFilter {
   bool anyFlagged = false;   // some record has geometryDirty or attachDirty set
   uint32_t ignore[32] = {};  // bit j of ignore[i]: layers i and j pass through each other
   bool attachChanged = false;
+  bool fixturesAddedSinceStep = false;  // b2World then looks for their contacts first thing in a step
   size_t fixtureCount = 0;
   std::vector<b2Fixture*> found;      // scratch of the broad phase
   std::vector<Candidate> candidates;  // scratch of the narrow phase
@@ -521,6 +524,7 @@ void Physics2D::RebuildFixtures(ColliderRecord& r, const Affine2& toBody) {
     fd.shape = &shape;
     r.fixtures.push_back(body->CreateFixture(&fd));
     ++im.fixtureCount;
+    im.fixturesAddedSinceStep = true;
   };
   std::vector<Vector2>& mapped = im.mapped;
   for (size_t i = 0; i < geometry.pieceCount; ++i) {
@@ -558,10 +562,31 @@ void Physics2D::RebuildFixtures(ColliderRecord& r, const Affine2& toBody) {
   }
 }
 
+// A step of a world in which nothing can move or touch: no dynamic body (a
+// contact needs one), no kinematic body awake, no contact or joint, and no
+// fixture new since the last step. b2World::Step would only hand the shapes
+// moved since then to the broad phase, which finds no pair for them; that
+// alone is done here. The step's profiling timers, a dozen clock reads,
+// were most of its cost on the game's still stages.
+bool Physics2D::Impl::NothingToSimulate() const {
+  if (fixturesAddedSinceStep || world.GetContactCount() > 0 || world.GetJointCount() > 0) return false;
+  for (const auto& record : bodies) {
+    const b2Body& b = *record->body;
+    if (b.GetType() == b2_dynamicBody || (b.GetType() == b2_kinematicBody && b.IsAwake())) return false;
+  }
+  return true;
+}
+
 void Physics2D::Step(float dt) {
   Sync(true);
   if (!(dt > 0)) return;
+  if (impl_->NothingToSimulate()) {
+    // The world is ours, not const: the manager is only handed out const.
+    const_cast<b2ContactManager&>(impl_->world.GetContactManager()).FindNewContacts();
+    return;
+  }
   impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+  impl_->fixturesAddedSinceStep = false;
 
   // Read back the bodies that moved. Only XY and the turn about z are
   // written; the turn is applied on top of the rotation the body had when its
