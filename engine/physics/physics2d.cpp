@@ -168,6 +168,20 @@ struct Physics2D::Impl final : public b2ContactFilter {
 
   bool NothingToSimulate() const;
 
+  // A record as new but for the room in its fixture list, from a collider
+  // that left: colliders switched off and on again (a mole popping up, a
+  // lamp lit) then register without allocating.
+  std::unique_ptr<ColliderRecord> TakeColliderRecord() {
+    if (spareColliders.empty()) return std::make_unique<ColliderRecord>();
+    std::unique_ptr<ColliderRecord> record = std::move(spareColliders.back());
+    spareColliders.pop_back();
+    std::vector<b2Fixture*> fixtures = std::move(record->fixtures);
+    fixtures.clear();
+    *record = ColliderRecord{};
+    record->fixtures = std::move(fixtures);
+    return record;
+  }
+
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
     if (!b2ContactFilter::ShouldCollide(fa, fb)) return false;
     const auto* ra = reinterpret_cast<const ColliderRecord*>(fa->GetUserData().pointer);
@@ -189,8 +203,9 @@ struct Physics2D::Impl final : public b2ContactFilter {
   b2World world;
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::vector<std::unique_ptr<ColliderRecord>> colliders;
-  std::vector<Watch> watch;  // parallel to colliders
-  bool anyFlagged = false;   // some record has geometryDirty or attachDirty set
+  std::vector<std::unique_ptr<ColliderRecord>> spareColliders;  // of colliders gone, for reuse
+  std::vector<Watch> watch;                                     // parallel to colliders
+  bool anyFlagged = false;                                      // some record has geometryDirty or attachDirty set
   uint32_t ignore[32] = {};  // bit j of ignore[i]: layers i and j pass through each other
   bool attachChanged = false;
   bool fixturesAddedSinceStep = false;  // b2World then looks for their contacts first thing in a step
@@ -244,7 +259,7 @@ Physics2D* Physics2D::Instance() { return Engine::HasCurrent() ? Engine::Current
 
 void Physics2D::Register(Collider2D* collider) {
   if (collider->record_) return;
-  auto record = std::make_unique<ColliderRecord>();
+  std::unique_ptr<ColliderRecord> record = impl_->TakeColliderRecord();
   record->collider = collider;
   record->index = impl_->colliders.size();
   record->objectId = collider->sceneObject()->instanceId();
@@ -304,6 +319,7 @@ void Physics2D::Unregister(Collider2D* collider) {
   const size_t index = r->index;
   impl_->watch[index] = impl_->watch.back();
   impl_->watch.pop_back();
+  impl_->spareColliders.push_back(std::move(impl_->colliders[index]));
   SwapRemove(impl_->colliders, index);
 }
 
