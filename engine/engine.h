@@ -15,7 +15,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "engine/inject/injector.h"
@@ -104,17 +103,20 @@ class Engine {
   Scene* scene(size_t i) const { return i < scenes_.size() ? scenes_[i].get() : nullptr; }
   Injector& projectInjector() { return projectInjector_; }
 
-  // Systems, found by type.
+  // Systems, found by the type they were added as. Get runs many times a
+  // frame (every Instance() and facade call), so the type is a key compared
+  // by address: type_info comparison falls back to comparing names.
   template <class T>
   T* Add(std::unique_ptr<T> system) {
     T* raw = system.get();
-    systems_.push_back({std::type_index(typeid(T)), std::move(system)});
+    systems_.push_back({SystemKey<T>(), std::move(system)});
     return raw;
   }
   template <class T>
   T* Get() const {
+    const void* key = SystemKey<T>();
     for (const auto& s : systems_)
-      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+      if (s.key == key) return static_cast<T*>(s.system.get());
     return nullptr;
   }
 
@@ -147,8 +149,15 @@ class Engine {
   friend struct detail::WaitAwaiter;
   friend class Routine;
 
+  // One address per type in the program: the engine and everything above it
+  // link statically into one executable.
+  template <class T>
+  static const void* SystemKey() {
+    static const char key = 0;
+    return &key;
+  }
   struct SystemSlot {
-    std::type_index type;
+    const void* key;
     std::unique_ptr<System> system;
   };
   struct Invocation {
