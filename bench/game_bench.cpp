@@ -1,5 +1,5 @@
 // One logic frame of the full game scene while aiming: every stage loaded,
-// one active, the pools filled, no renderer. Goal: at most 20 us median and 0
+// one active, the pools filled, no renderer. Goal: under 2 us median and 0
 // heap allocations per steady frame. Also a frame that takes and returns a
 // scene hole, a dust puff and a paper hole, and the cold start to the first
 // frame.
@@ -110,6 +110,15 @@ void BM_GameFrameWhileAiming(benchmark::State& state) {
   RunAimingFrames(state, world, 30);  // warm the pools
 }
 BENCHMARK(BM_GameFrameWhileAiming)->Unit(benchmark::kMicrosecond);
+
+// 20,000 aiming frames in one run, over five minutes of play: the periodic
+// work (the once-a-second timer ticks, the 180 s timer's stamp in the prefs)
+// comes round as well, and allocates nothing either.
+void BM_GameFrameOverALongRun(benchmark::State& state) {
+  GameWorld world;
+  RunAimingFrames(state, world, 30);
+}
+BENCHMARK(BM_GameFrameOverALongRun)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 // Aiming on stage 8 (a still target, past the banner's stage 6) with every
 // ads component running on the local network: the SDK up, its ads loaded,

@@ -114,17 +114,31 @@ void Engine::Post(std::function<void()> fn) {
 
 // ---- frame list ----
 
+namespace {
+
+void Join(std::vector<Component*>& slots, int& index, Component* c) {
+  if (index >= 0) return;
+  index = static_cast<int>(slots.size());
+  slots.push_back(c);
+}
+
+bool Leave(std::vector<Component*>& slots, int& index) {
+  if (index < 0) return false;
+  slots[static_cast<size_t>(index)] = nullptr;
+  index = -1;
+  return true;
+}
+
+}  // namespace
+
 void Engine::AddToFrameList(Component* c) {
-  if (c->frameIndex_ >= 0) return;
-  c->frameIndex_ = static_cast<int>(frameList_.size());
-  frameList_.push_back(c);
+  if (c->frameHooks_.frame) Join(frameList_.slots, c->frameIndex_, c);
+  if (c->frameHooks_.lateFrame) Join(lateFrameList_.slots, c->lateFrameIndex_, c);
 }
 
 void Engine::RemoveFromFrameList(Component* c) {
-  if (c->frameIndex_ < 0) return;
-  frameList_[static_cast<size_t>(c->frameIndex_)] = nullptr;
-  c->frameIndex_ = -1;
-  frameListDirty_ = true;
+  if (Leave(frameList_.slots, c->frameIndex_)) frameList_.dirty = true;
+  if (Leave(lateFrameList_.slots, c->lateFrameIndex_)) lateFrameList_.dirty = true;
   if (walkDepth_ == 0) CompactFrameList();
 }
 
@@ -135,16 +149,32 @@ void Engine::QueueStart(Component* c) {
 }
 
 void Engine::CompactFrameList() {
-  if (!frameListDirty_ || walkDepth_ > 0) return;
-  size_t w = 0;
-  for (size_t r = 0; r < frameList_.size(); ++r) {
-    if (Component* c = frameList_[r]) {
-      c->frameIndex_ = static_cast<int>(w);
-      frameList_[w++] = c;
+  if (walkDepth_ > 0) return;
+  auto compact = [](FrameList& list, int Component::*index) {
+    if (!list.dirty) return;
+    size_t w = 0;
+    for (Component* c : list.slots) {
+      if (!c) continue;
+      c->*index = static_cast<int>(w);
+      list.slots[w++] = c;
     }
+    list.slots.resize(w);
+    list.dirty = false;
+  };
+  compact(frameList_, &Component::frameIndex_);
+  compact(lateFrameList_, &Component::lateFrameIndex_);
+}
+
+// By index and up to the length at the start: a component that joins during
+// the walk is first called next frame, one that leaves is not called again.
+template <auto Hook>
+void Engine::WalkFrameList(FrameList& list, std::string_view call) {
+  {
+    WalkScope walk(walkDepth_);
+    for (size_t i = 0, n = list.slots.size(); i < n; ++i)
+      if (Component* c = list.slots[i]) CallGameCode(c, call, [c] { (c->*Hook)(); });
   }
-  frameList_.resize(w);
-  frameListDirty_ = false;
+  CompactFrameList();
 }
 
 // ---- routines ----
@@ -395,8 +425,10 @@ void Engine::DispatchAppQuit() {
 
 Engine::Stats Engine::stats() const {
   Stats s;
-  for (Component* c : frameList_)
+  for (Component* c : frameList_.slots)
     if (c) ++s.frameComponents;
+  for (Component* c : lateFrameList_.slots)
+    if (c) ++s.lateFrameComponents;
   s.routines = routines_.size();
   s.invokes = invokes_.size();
   return s;
@@ -471,12 +503,7 @@ void Engine::Tick(float realSeconds) {
   ForEachSystem([&](System& s) { s.OnAfterFixedSteps(); });
 
   // 6. onFrame
-  {
-    WalkScope walk(walkDepth_);
-    for (size_t i = 0, n = frameList_.size(); i < n; ++i)
-      if (Component* c = frameList_[i]) CallGameCode(c, "onFrame", [c] { c->onFrame(); });
-  }
-  CompactFrameList();
+  WalkFrameList<&Component::onFrame>(frameList_, "onFrame");
 
   // 7. Routines, then delayed calls
   ResumeRoutines(detail::WaitKind::Frame);
@@ -489,12 +516,7 @@ void Engine::Tick(float realSeconds) {
   RunDeliveries();
 
   // 10. onLateFrame
-  {
-    WalkScope walk(walkDepth_);
-    for (size_t i = 0, n = frameList_.size(); i < n; ++i)
-      if (Component* c = frameList_[i]) CallGameCode(c, "onLateFrame", [c] { c->onLateFrame(); });
-  }
-  CompactFrameList();
+  WalkFrameList<&Component::onLateFrame>(lateFrameList_, "onLateFrame");
 
   // 11. End of frame
   ResumeRoutines(detail::WaitKind::EndOfFrame);

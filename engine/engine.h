@@ -14,7 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <typeindex>
+#include <string_view>
 #include <vector>
 
 #include "engine/inject/injector.h"
@@ -103,17 +103,20 @@ class Engine {
   Scene* scene(size_t i) const { return i < scenes_.size() ? scenes_[i].get() : nullptr; }
   Injector& projectInjector() { return projectInjector_; }
 
-  // Systems, found by type.
+  // Systems, found by the type they were added as. Get runs many times a
+  // frame (every Instance() and facade call), so the type is a key compared
+  // by address: type_info comparison falls back to comparing names.
   template <class T>
   T* Add(std::unique_ptr<T> system) {
     T* raw = system.get();
-    systems_.push_back({std::type_index(typeid(T)), std::move(system)});
+    systems_.push_back({SystemKey<T>(), std::move(system)});
     return raw;
   }
   template <class T>
   T* Get() const {
+    const void* key = SystemKey<T>();
     for (const auto& s : systems_)
-      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+      if (s.key == key) return static_cast<T*>(s.system.get());
     return nullptr;
   }
 
@@ -132,7 +135,8 @@ class Engine {
   void ScheduleAfterSeconds(float seconds, std::function<void()> fn);
 
   struct Stats {
-    size_t frameComponents = 0;
+    size_t frameComponents = 0;      // walked for onFrame
+    size_t lateFrameComponents = 0;  // walked for onLateFrame
     size_t routines = 0;
     size_t invokes = 0;
   };
@@ -145,8 +149,15 @@ class Engine {
   friend struct detail::WaitAwaiter;
   friend class Routine;
 
+  // One address per type in the program: the engine and everything above it
+  // link statically into one executable.
+  template <class T>
+  static const void* SystemKey() {
+    static const char key = 0;
+    return &key;
+  }
   struct SystemSlot {
-    std::type_index type;
+    const void* key;
     std::unique_ptr<System> system;
   };
   struct Invocation {
@@ -162,11 +173,21 @@ class Engine {
     std::function<void()> fn;
   };
 
-  // Frame list membership (started, enabled components).
+  // The components one per-frame hook walks: started, enabled, and of a type
+  // that overrides the hook, in the order they joined. A component leaving
+  // during a walk clears its slot; the list closes up after the walk.
+  struct FrameList {
+    std::vector<Component*> slots;
+    bool dirty = false;
+  };
+  // Frame list membership (started, enabled components): the onFrame and
+  // onLateFrame lists each take the component when its type overrides theirs.
   void AddToFrameList(Component* c);
   void RemoveFromFrameList(Component* c);
   void QueueStart(Component* c);
   void CompactFrameList();
+  template <auto Hook>
+  void WalkFrameList(FrameList& list, std::string_view call);
 
   // Routines
   RoutineHandle StartRoutine(Component* owner, Routine routine);
@@ -224,8 +245,8 @@ class Engine {
   std::vector<std::function<void()>> postedInFlight_;
 
   std::vector<Component*> pendingStarts_;
-  std::vector<Component*> frameList_;
-  bool frameListDirty_ = false;
+  FrameList frameList_;
+  FrameList lateFrameList_;
   int walkDepth_ = 0;
 
   std::vector<std::unique_ptr<detail::RoutineEntry>> routines_;

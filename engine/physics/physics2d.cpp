@@ -166,6 +166,22 @@ struct CastCandidate {
 struct Physics2D::Impl final : public b2ContactFilter {
   Impl() : world(b2Vec2(0.0f, -9.81f)) { world.SetContactFilter(this); }
 
+  bool NothingToSimulate() const;
+
+  // A record as new but for the room in its fixture list, from a collider
+  // that left: colliders switched off and on again (a mole popping up, a
+  // lamp lit) then register without allocating.
+  std::unique_ptr<ColliderRecord> TakeColliderRecord() {
+    if (spareColliders.empty()) return std::make_unique<ColliderRecord>();
+    std::unique_ptr<ColliderRecord> record = std::move(spareColliders.back());
+    spareColliders.pop_back();
+    std::vector<b2Fixture*> fixtures = std::move(record->fixtures);
+    fixtures.clear();
+    *record = ColliderRecord{};
+    record->fixtures = std::move(fixtures);
+    return record;
+  }
+
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
     if (!b2ContactFilter::ShouldCollide(fa, fb)) return false;
     const auto* ra = reinterpret_cast<const ColliderRecord*>(fa->GetUserData().pointer);
@@ -181,15 +197,18 @@ struct Physics2D::Impl final : public b2ContactFilter {
   struct Watch {
     const Transform* transform;
     uint64_t version;
+    uint64_t parentsVersion;  // the carrying body was looked up for this chain of ancestors
   };
 
   b2World world;
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::vector<std::unique_ptr<ColliderRecord>> colliders;
-  std::vector<Watch> watch;  // parallel to colliders
-  bool anyFlagged = false;   // some record has geometryDirty or attachDirty set
+  std::vector<std::unique_ptr<ColliderRecord>> spareColliders;  // of colliders gone, for reuse
+  std::vector<Watch> watch;                                     // parallel to colliders
+  bool anyFlagged = false;                                      // some record has geometryDirty or attachDirty set
   uint32_t ignore[32] = {};  // bit j of ignore[i]: layers i and j pass through each other
   bool attachChanged = false;
+  bool fixturesAddedSinceStep = false;  // b2World then looks for their contacts first thing in a step
   size_t fixtureCount = 0;
   std::vector<b2Fixture*> found;      // scratch of the broad phase
   std::vector<Candidate> candidates;  // scratch of the narrow phase
@@ -240,7 +259,7 @@ Physics2D* Physics2D::Instance() { return Engine::HasCurrent() ? Engine::Current
 
 void Physics2D::Register(Collider2D* collider) {
   if (collider->record_) return;
-  auto record = std::make_unique<ColliderRecord>();
+  std::unique_ptr<ColliderRecord> record = impl_->TakeColliderRecord();
   record->collider = collider;
   record->index = impl_->colliders.size();
   record->objectId = collider->sceneObject()->instanceId();
@@ -249,7 +268,7 @@ void Physics2D::Register(Collider2D* collider) {
   collider->world_ = this;
   collider->record_ = record.get();
   impl_->colliders.push_back(std::move(record));
-  impl_->watch.push_back({&collider->sceneObject()->transform(), 0});
+  impl_->watch.push_back({&collider->sceneObject()->transform(), 0, 0});
   impl_->anyFlagged = true;
 }
 
@@ -300,6 +319,7 @@ void Physics2D::Unregister(Collider2D* collider) {
   const size_t index = r->index;
   impl_->watch[index] = impl_->watch.back();
   impl_->watch.pop_back();
+  impl_->spareColliders.push_back(std::move(impl_->colliders[index]));
   SwapRemove(impl_->colliders, index);
 }
 
@@ -420,7 +440,12 @@ void Physics2D::SyncCollider(size_t index, bool forStep) {
   const Transform& t = object->transform();
   const uint64_t version = t.version();
   if (version == watch.version && !r.geometryDirty && !r.attachDirty) return;
-  if (version != watch.version || r.attachDirty) ReattachToNearestBody(r, object);
+  // Only a new parent somewhere above (or a body registered or gone, which
+  // flags attachDirty) can change the carrying body; a move cannot.
+  if (r.attachDirty || t.parentsVersion() != watch.parentsVersion) {
+    ReattachToNearestBody(r, object);
+    watch.parentsVersion = t.parentsVersion();
+  }
   watch.version = version;
   Affine2 toBody;
   if (!PlaceBody(r, Affine2::FromWorld(t.localToWorldMatrix()), toBody)) return;
@@ -515,6 +540,7 @@ void Physics2D::RebuildFixtures(ColliderRecord& r, const Affine2& toBody) {
     fd.shape = &shape;
     r.fixtures.push_back(body->CreateFixture(&fd));
     ++im.fixtureCount;
+    im.fixturesAddedSinceStep = true;
   };
   std::vector<Vector2>& mapped = im.mapped;
   for (size_t i = 0; i < geometry.pieceCount; ++i) {
@@ -552,10 +578,31 @@ void Physics2D::RebuildFixtures(ColliderRecord& r, const Affine2& toBody) {
   }
 }
 
+// A step of a world in which nothing can move or touch: no dynamic body (a
+// contact needs one), no kinematic body awake, no contact or joint, and no
+// fixture new since the last step. b2World::Step would only hand the shapes
+// moved since then to the broad phase, which finds no pair for them; that
+// alone is done here. The step's profiling timers, a dozen clock reads,
+// were most of its cost on the game's still stages.
+bool Physics2D::Impl::NothingToSimulate() const {
+  if (fixturesAddedSinceStep || world.GetContactCount() > 0 || world.GetJointCount() > 0) return false;
+  for (const auto& record : bodies) {
+    const b2Body& b = *record->body;
+    if (b.GetType() == b2_dynamicBody || (b.GetType() == b2_kinematicBody && b.IsAwake())) return false;
+  }
+  return true;
+}
+
 void Physics2D::Step(float dt) {
   Sync(true);
   if (!(dt > 0)) return;
+  if (impl_->NothingToSimulate()) {
+    // The world is ours, not const: the manager is only handed out const.
+    const_cast<b2ContactManager&>(impl_->world.GetContactManager()).FindNewContacts();
+    return;
+  }
   impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+  impl_->fixturesAddedSinceStep = false;
 
   // Read back the bodies that moved. Only XY and the turn about z are
   // written; the turn is applied on top of the rotation the body had when its

@@ -15,6 +15,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/testing/alloc_counter.h"
 
 namespace engine {
 namespace {
@@ -163,6 +164,33 @@ TEST_F(PhysicsTest, ColliderCreatedOnAnInactiveObjectJoinsWhenActivated) {
   EXPECT_EQ(FirstAt({0, 0}), nullptr);
   o->SetActive(true);
   EXPECT_EQ(FirstAt({0, 0}), o);
+}
+
+// A lamp lit, a mole popping up: colliders leave and rejoin the world every
+// few frames. Once each has been in once, that costs no allocation, and the
+// one back is hit where it now is and only there.
+TEST_F(PhysicsTest, CollidersSwitchedOffAndOnAgainAllocateNothingOnceWarm) {
+  if (!testing::kCountsAllocations) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+  std::vector<SceneObject*> moles;
+  for (int i = 0; i < 4; ++i) moles.push_back(Box("Mole" + std::to_string(i), {3.0f * static_cast<float>(i), 0}));
+  moles[3]->GetComponent<BoxCollider2D>()->SetEnabled(false);
+  auto round = [&](int frame) {
+    SceneObject* up = moles[static_cast<size_t>(frame) % 3];
+    up->SetActive(!up->activeSelf());
+    auto* lamp = moles[3]->GetComponent<BoxCollider2D>();
+    lamp->SetEnabled(!lamp->enabled());
+    engine.Tick(1.0f / 60);
+  };
+  for (int frame = 0; frame < 12; ++frame) round(frame);
+  const long before = testing::Allocations();
+  for (int frame = 12; frame < 612; ++frame) round(frame);
+  EXPECT_EQ(testing::Allocations() - before, 0);
+
+  moles[0]->SetActive(false);
+  moles[0]->transform().SetPosition({0, 5});
+  moles[0]->SetActive(true);
+  EXPECT_EQ(FirstAt({0, 5}), moles[0]);
+  EXPECT_EQ(FirstAt({0, 0}), nullptr);
 }
 
 TEST_F(PhysicsTest, DestroyedColliderLeavesAndOldHitsReadEmpty) {

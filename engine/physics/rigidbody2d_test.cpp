@@ -294,6 +294,31 @@ TEST_F(RigidbodyTest, KinematicBodyMovesByItsVelocityOnly) {
   EXPECT_NEAR(rb->transform().position().y, -2, 1e-3f);
 }
 
+// Steps of a world where nothing can move (shapes without bodies, a
+// kinematic body asleep) take a short cut; what they leave must be what a
+// full step leaves: the moved ground is where the next body lands, and the
+// sleeping platform moves once it is given a velocity.
+TEST_F(RigidbodyTest, AStillWorldKeepsUpWithMovedShapesAndWakesForAVelocity) {
+  SceneObject* ground = Ground();
+  Rigidbody2D* platform = Body("Platform", {-10, 0});
+  platform->SetBodyType(Rigidbody2D::BodyType::Kinematic);
+  Steps(60);  // asleep after half a second at rest
+  EXPECT_TRUE(platform->IsSleeping());
+  for (int i = 1; i <= 30; ++i) {
+    ground->transform().SetPosition({0, -0.5f + 0.1f * static_cast<float>(i)});
+    Steps(1);
+  }
+  EXPECT_EQ(platform->transform().position(), Vector3(-10, 0, 0));
+
+  Rigidbody2D* crate = Body("Crate", {5, 6});
+  Steps(100);
+  EXPECT_NEAR(crate->transform().position().y, 3.5f, 0.05f) << "rests on the ground's top, raised from 0 to 3";
+
+  platform->SetVelocity({0, 2});
+  Steps(50);
+  EXPECT_NEAR(platform->transform().position().y, 2, 1e-3f);
+}
+
 TEST_F(RigidbodyTest, BurstBodiesAreFrozenWhenTheGameIsPaused) {
   Rigidbody2D* corn = Body("Corn", {0, 0}, {0.2f, 0.2f});
   corn->SetVelocity({1, 9});
@@ -357,6 +382,34 @@ TEST_F(RigidbodyTest, ColliderFollowsItsBodyComingAndGoing) {
   EXPECT_EQ(collider->attachedRigidbody(), nullptr);
   Steps(10);
   EXPECT_EQ(o->transform().position(), fallen);
+  EXPECT_EQ(Physics2D::OverlapPoint(fallen.xy()), collider);
+}
+
+// The carrying body is looked up again when a parent changes anywhere above
+// the collider, not only its own.
+TEST_F(RigidbodyTest, AColliderWhoseHolderMovesUnderABodyRidesItAndStaysPutOnceTakenOff) {
+  SceneObject* body = scene->CreateObject("Body");
+  auto* rb = body->AddComponent<Rigidbody2D>();
+  SceneObject* holder = scene->CreateObject("Holder");
+  SceneObject* part = scene->CreateObject("Part", holder);
+  part->transform().SetLocalPosition({2, 0});
+  auto* collider = part->AddComponent<CircleCollider2D>();
+  collider->SetRadius(0.25f);
+  Steps(5);
+  EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+  EXPECT_EQ(part->transform().position(), Vector3(2, 0, 0));
+
+  holder->SetParent(body);
+  EXPECT_EQ(collider->attachedRigidbody(), rb);
+  Steps(25);
+  const Vector3 fallen = part->transform().position();
+  EXPECT_LT(fallen.y, -1.0f);
+  EXPECT_EQ(Physics2D::OverlapPoint(fallen.xy()), collider);
+
+  holder->SetParent(nullptr);
+  EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+  Steps(10);
+  EXPECT_EQ(part->transform().position(), fallen);
   EXPECT_EQ(Physics2D::OverlapPoint(fallen.xy()), collider);
 }
 

@@ -1,9 +1,11 @@
 #include "engine/prefs/prefs_store.h"
 
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -62,6 +64,7 @@ struct PrefsStore::Impl {
   PrefMap values;
   mutable std::set<std::string, std::less<>> wrongTypeKeys;  // logged once each
   PrefChanges pending;
+  PrefChanges spare;                 // entries of committed changes, kept for reuse
   bool clearAll = false;             // queued DeleteAll, applied before `pending`
   bool changedSinceAttempt = false;  // a change since the last commit attempt
   bool failing = false;              // the last commit failed (logged once per streak)
@@ -149,30 +152,72 @@ struct PrefsStore::Impl {
     return it == values.end() ? nullptr : &it->second;
   }
 
-  void Set(std::string_view key, PrefValue v) {
+  // Stores `v` as alternative I of `slot`, in place: a string reuses the
+  // capacity of the one it replaces. False when the slot already held it.
+  template <size_t I, class V>
+  static bool Assign(PrefValue& slot, const V& v) {
+    if (slot.index() == I) {
+      auto& held = std::get<I>(slot);
+      if (SameAs(held, v)) return false;
+      held = v;
+    } else {
+      slot.template emplace<I>(v);
+    }
+    return true;
+  }
+  template <class A, class B>
+  static bool SameAs(const A& a, const B& b) {
+    if constexpr (std::is_same_v<A, float>)
+      return std::memcmp(&a, &b, sizeof a) == 0;  // -0.0 and NaN as SameValue
+    else
+      return a == b;
+  }
+
+  // A key changed every few frames (a timer's stamp, a counter) is set and
+  // queued without allocating once warm: values change in place and the
+  // queue takes its entries from those of earlier commits.
+  template <size_t I, class V>
+  void Set(std::string_view key, const V& v) {
     auto it = values.find(key);
-    if (it != values.end() && prefs_detail::SameValue(it->second, v)) return;
-    if (it == values.end())
-      values.emplace(std::string(key), v);
+    if (it == values.end()) {
+      it = values.emplace(std::string(key), PrefValue(std::in_place_index<I>, v)).first;
+    } else if (!Assign<I>(it->second, v)) {
+      return;
+    }
+    std::optional<PrefValue>& change = QueueSlot(key);
+    if (!change)
+      change.emplace(std::in_place_index<I>, v);
     else
-      it->second = v;
-    auto p = pending.find(key);
-    if (p == pending.end())
-      pending.emplace(std::string(key), std::move(v));
-    else
-      p->second = std::move(v);
+      Assign<I>(*change, v);
     changedSinceAttempt = true;
+  }
+
+  // The queue's entry for key, made from a committed one when there is one:
+  // the key's own (its key string then stays as it is) or else any. A reused
+  // entry still holds its old change, so that the caller's overwrite reuses
+  // its string.
+  std::optional<PrefValue>& QueueSlot(std::string_view key) {
+    if (auto p = pending.find(key); p != pending.end()) return p->second;
+    if (spare.empty()) return pending.emplace(std::string(key), std::nullopt).first->second;
+    auto own = spare.find(key);
+    PrefChanges::node_type node = spare.extract(own != spare.end() ? own : spare.begin());
+    if (node.key() != key) node.key().assign(key);
+    return pending.insert(std::move(node)).position->second;
+  }
+
+  // After a commit: the queue's entries are kept for the next changes (at
+  // most one per key ever changed). No key is in both maps, so every entry
+  // moves; the clear only makes sure the queue ends empty.
+  void RecycleQueue() {
+    spare.merge(pending);
+    pending.clear();
   }
 
   void Delete(std::string_view key) {
     auto it = values.find(key);
     if (it == values.end()) return;
     values.erase(it);
-    auto p = pending.find(key);
-    if (p == pending.end())
-      pending.emplace(std::string(key), std::nullopt);
-    else
-      p->second = std::nullopt;
+    QueueSlot(key) = std::nullopt;
     changedSinceAttempt = true;
   }
 
@@ -199,7 +244,7 @@ struct PrefsStore::Impl {
       if (failing) Log::Infof("[ Prefs ] saving preferences to {} works again", path);
       failing = false;
     }
-    pending.clear();
+    RecycleQueue();
     clearAll = false;
     ++commits;
     return true;
@@ -226,31 +271,25 @@ int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
   const int* v = impl_->Get<0>(key);
   return v ? *v : defaultValue;
 }
-void PrefsStore::SetInt(std::string_view key, int value) { impl_->Set(key, PrefValue(std::in_place_index<0>, value)); }
+void PrefsStore::SetInt(std::string_view key, int value) { impl_->Set<0>(key, value); }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
   const float* v = impl_->Get<1>(key);
   return v ? *v : defaultValue;
 }
-void PrefsStore::SetFloat(std::string_view key, float value) {
-  impl_->Set(key, PrefValue(std::in_place_index<1>, value));
-}
+void PrefsStore::SetFloat(std::string_view key, float value) { impl_->Set<1>(key, value); }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
   const std::string* v = impl_->Get<2>(key);
   return v ? *v : std::string(defaultValue);
 }
-void PrefsStore::SetString(std::string_view key, std::string_view value) {
-  impl_->Set(key, PrefValue(std::in_place_index<2>, std::string(value)));
-}
+void PrefsStore::SetString(std::string_view key, std::string_view value) { impl_->Set<2>(key, value); }
 
 bool PrefsStore::GetBool(std::string_view key, bool defaultValue) const {
   const bool* v = impl_->Get<3>(key);
   return v ? *v : defaultValue;
 }
-void PrefsStore::SetBool(std::string_view key, bool value) {
-  impl_->Set(key, PrefValue(std::in_place_index<3>, value));
-}
+void PrefsStore::SetBool(std::string_view key, bool value) { impl_->Set<3>(key, value); }
 
 bool PrefsStore::HasKey(std::string_view key) const { return impl_->Find(key) != nullptr; }
 void PrefsStore::DeleteKey(std::string_view key) { impl_->Delete(key); }

@@ -25,6 +25,7 @@
 #include "engine/engine.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/testing/alloc_counter.h"
 
 namespace engine {
 namespace {
@@ -320,6 +321,53 @@ TEST(PrefsStoreTest, OneTransactionPerFrameThatChangedSomething) {
   EXPECT_EQ(rowsAfter, (std::vector<int>{20, 20, 20, 19, 19}));
   EXPECT_EQ(disk.Value("key0"), "100");
   EXPECT_FALSE(s.hasUnsavedChanges());
+}
+
+// A timer's stamp, a score, a flag: the same keys changed frame after frame,
+// strings longer than a short-string buffer and of changing lengths among
+// them. The queue reuses the entries of earlier commits; one reused for a
+// change of type or a deletion must carry that change, not its old one.
+TEST(PrefsStoreTest, KeysChangedEveryFrameAllocateNothingOnceWarm) {
+  if (!testing::kCountsAllocations) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+  const std::vector<std::string> stamps = {"-8585000000000000000 stamp", "-8585000000000000001",
+                                           "-85850000000000000 a"};
+  const std::string stampKey = "Orvo.Scheduler.Timer.dailyRewardTimer";
+  for (bool onFile : {false, true}) {
+    SCOPED_TRACE(onFile ? "file" : "memory");
+    TempDir dir;
+    Engine e(Config(onFile ? dir.path() : ""));
+    PrefsStore& s = InstallPrefs(e);
+    int frame = 0;
+    Script* game = AddScript(e);
+    game->frame = [&] {
+      ++frame;
+      s.SetString(stampKey, stamps[static_cast<size_t>(frame) % stamps.size()]);
+      s.SetInt("bestScoreOfTheDay", frame);
+      s.SetFloat("sensitivity", static_cast<float>(frame) * 0.25f);
+      s.SetBool("soundOn", frame % 2 == 0);
+    };
+    for (int i = 0; i < 12; ++i) e.Tick(kDt);
+    const long before = testing::Allocations();
+    for (int i = 0; i < 600; ++i) e.Tick(kDt);
+    EXPECT_EQ(testing::Allocations() - before, 0);
+    EXPECT_EQ(s.GetString(stampKey), stamps[static_cast<size_t>(frame) % stamps.size()]);
+
+    game->frame = [&] {
+      s.SetString("bestScoreOfTheDay", "a text now");
+      s.DeleteKey("sensitivity");
+      s.SetString(stampKey, "short");
+    };
+    e.Tick(kDt);
+    EXPECT_EQ(s.GetString("bestScoreOfTheDay"), "a text now");
+    EXPECT_FALSE(s.HasKey("sensitivity"));
+    if (onFile) {
+      Reader disk(s.path());
+      EXPECT_EQ(disk.Value("bestScoreOfTheDay"), "a text now");
+      EXPECT_EQ(disk.Value("sensitivity"), std::nullopt);
+      EXPECT_EQ(disk.Value(stampKey), "short");
+      EXPECT_EQ(disk.Value("soundOn"), frame % 2 == 0 ? "1" : "0");
+    }
+  }
 }
 
 TEST(PrefsStoreTest, AppPauseAndQuitCommitAtOnceAndDestructionCommitsTheRest) {

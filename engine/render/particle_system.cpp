@@ -61,11 +61,14 @@ void ParticleSystem::Clear() { live_ = 0; }
 
 void ParticleSystem::Emit(int count) {
   EnsureCapacity();
-  for (int i = 0; i < count; ++i) Spawn();
+  Spawn(count);
 }
 
-void ParticleSystem::Spawn() {
-  if (live_ >= std::min(main.maxParticles, static_cast<int>(particles_.size()))) return;
+// The object's place and heading are read once for all `count`: its world
+// rotation walks the parents, and a burst spawns dozens.
+void ParticleSystem::Spawn(int count) {
+  count = std::min(count, std::min(main.maxParticles, static_cast<int>(particles_.size())) - live_);
+  if (count <= 0) return;
   Scene* owner = scene();
   RandomGenerator& rng = owner && owner->engine() ? owner->engine()->random() : Engine::Current().random();
   const Vector3 origin = transform().position();
@@ -73,16 +76,18 @@ void ParticleSystem::Spawn() {
   const Vector3 up3 = transform().rotation() * Vector3{0, 1, 0};
   const float base = std::atan2(up3.y, up3.x);
   const float half = std::clamp(shape.arc, 0.0f, 360.0f) * 0.5f * kDeg2Rad;
-  const float a = base + rng.Range(-half, half);
-  const Vector2 dir{std::cos(a), std::sin(a)};
-  Particle& p = particles_[static_cast<size_t>(live_++)];
-  p.position = origin.xy() + dir * (shape.radius * rng.Value());
-  p.velocity = dir * main.startSpeed;
-  p.z = origin.z;
-  p.age = 0;
-  p.lifetime = std::max(1e-3f, main.startLifetime);
-  p.size = main.startSize;
-  p.color = main.startColor;
+  for (int i = 0; i < count; ++i) {
+    const float a = base + rng.Range(-half, half);
+    const Vector2 dir{std::cos(a), std::sin(a)};
+    Particle& p = particles_[static_cast<size_t>(live_++)];
+    p.position = origin.xy() + dir * (shape.radius * rng.Value());
+    p.velocity = dir * main.startSpeed;
+    p.z = origin.z;
+    p.age = 0;
+    p.lifetime = std::max(1e-3f, main.startLifetime);
+    p.size = main.startSize;
+    p.color = main.startColor;
+  }
 }
 
 void ParticleSystem::onEnable() {
@@ -116,10 +121,12 @@ void ParticleSystem::onFrame() {
   cycleTime_ += dt;
   if (emission.enabled && emission.rateOverTime > 0) {
     emitDebt_ += emission.rateOverTime * dt;
+    int due = 0;
     while (emitDebt_ >= 1) {
       emitDebt_ -= 1;
-      Spawn();
+      ++due;
     }
+    Spawn(due);
   }
   if (cycleTime_ >= main.duration) {
     if (main.loop) {

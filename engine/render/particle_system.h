@@ -90,7 +90,7 @@ class ParticleSystem : public RendererComponent {
     float size;
     Color color;
   };
-  void Spawn();
+  void Spawn(int count);
   void EnsureCapacity();
 
   std::vector<Particle> particles_;  // the first live_ are alive

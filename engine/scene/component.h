@@ -6,8 +6,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/routine/routine.h"
@@ -19,6 +22,26 @@ class Injector;
 class SceneObject;
 class Transform;
 class Scene;
+
+// Which per-frame hooks a component's type overrides. The engine walks only
+// the components that override a hook, so the frame's cost follows the
+// components that do work each frame rather than all that are enabled.
+struct FrameHooks {
+  bool frame = true;      // onFrame
+  bool lateFrame = true;  // onLateFrame
+
+  // Read from the type at compile time. An override the engine cannot see
+  // (private or overloaded) counts as one.
+  template <class T>
+  static constexpr FrameHooks Of();
+};
+
+// Constructs a component stamped with its type's frame hooks. AddComponent<T>
+// and the component registry make every component through it; one built any
+// other way (a plain make_unique handed to AddComponentOwned) is walked for
+// both hooks, which costs time but never a call.
+template <class T, class... A>
+std::unique_ptr<T> MakeComponent(A&&... args);
 
 class Component : public Object {
  public:
@@ -75,8 +98,11 @@ class Component : public Object {
   friend class SceneObject;
   friend class Scene;
   friend class Engine;
+  template <class T, class... A>
+  friend std::unique_ptr<T> MakeComponent(A&&... args);
 
   SceneObject* owner_ = nullptr;
+  FrameHooks frameHooks_;
   bool enabled_ = true;
   bool injected_ = false;
   bool created_ = false;
@@ -84,9 +110,44 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
-  int frameIndex_ = -1;  // slot in the engine's frame list
+  int frameIndex_ = -1;      // slot in the engine's onFrame list
+  int lateFrameIndex_ = -1;  // slot in the engine's onLateFrame list
   int routineCount_ = 0;
   int invokeCount_ = 0;
 };
+
+namespace detail {
+// A type that does not override a hook names the base's member, so `&T::hook`
+// has the type of a pointer to a member of Component.
+template <class T>
+constexpr bool OverridesOnFrame() {
+  if constexpr (requires { &T::onFrame; }) {
+    return !std::is_same_v<decltype(&T::onFrame), void (Component::*)()>;
+  } else {
+    return true;
+  }
+}
+template <class T>
+constexpr bool OverridesOnLateFrame() {
+  if constexpr (requires { &T::onLateFrame; }) {
+    return !std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()>;
+  } else {
+    return true;
+  }
+}
+}  // namespace detail
+
+template <class T>
+constexpr FrameHooks FrameHooks::Of() {
+  static_assert(std::is_base_of_v<Component, T>);
+  return {detail::OverridesOnFrame<T>(), detail::OverridesOnLateFrame<T>()};
+}
+
+template <class T, class... A>
+std::unique_ptr<T> MakeComponent(A&&... args) {
+  auto c = std::make_unique<T>(std::forward<A>(args)...);
+  c->Component::frameHooks_ = FrameHooks::Of<T>();
+  return c;
+}
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 
 #include "engine/math/curve.h"
 #include "engine/math/math.h"
+#include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
 namespace engine {
@@ -343,8 +344,7 @@ class ComponentRegistry {
   template <class T>
   void Register(std::string name) {
     static_assert(std::is_base_of_v<Component, T>);
-    entries_.push_back(
-        {std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, FieldsOf<T>()});
+    entries_.push_back({std::move(name), std::type_index(typeid(T)), [] { return MakeComponent<T>(); }, FieldsOf<T>()});
   }
   template <class T>
   void RegisterDesign(std::string name) {

@@ -110,6 +110,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
   } else {
     scene_->roots_.push_back(std::move(self));
   }
+  transform_.InvalidateParents();
   if (worldPositionStays) {
     (void)world;
     transform_.SetPosition(worldPos);

@@ -54,7 +54,7 @@ class SceneObject final : public Object {
 
   template <class T, class... A>
   T* AddComponent(A&&... args) {
-    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    auto c = MakeComponent<T>(std::forward<A>(args)...);
     T* raw = c.get();
     AddComponentOwned(std::move(c));
     return raw;

@@ -5,6 +5,7 @@
 namespace engine {
 
 static uint64_t gTransformVersion = 1;
+static uint64_t gParentsVersion = 1;
 
 Transform* Transform::parent() const {
   SceneObject* p = owner_->parent();
@@ -29,6 +30,11 @@ void Transform::Invalidate() {
   worldDirty_ = true;
   version_ = ++gTransformVersion;
   for (size_t i = 0; i < owner_->childCount(); ++i) owner_->child(i)->transform().Invalidate();
+}
+
+void Transform::InvalidateParents() {
+  parentsVersion_ = ++gParentsVersion;
+  for (size_t i = 0; i < owner_->childCount(); ++i) owner_->child(i)->transform().InvalidateParents();
 }
 
 void Transform::SetLocalPosition(Vector3 p) {

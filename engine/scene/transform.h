@@ -1,6 +1,7 @@
 // Position, rotation and scale of a scene object relative to its parent.
 // World values are derived and cached; any change bumps version() for this
-// object and all its descendants, which is how physics notices movement.
+// object and all its descendants, which is how physics notices movement, and
+// a new parent bumps parentsVersion() likewise.
 #pragma once
 
 #include <cstdint>
@@ -47,10 +48,15 @@ class Transform {
 
   // Changes whenever the world matrix may have changed.
   uint64_t version() const { return version_; }
+  // Changes whenever this object or one above it gets a new parent, so that
+  // what hangs on the chain of ancestors (physics' carrying body) is looked
+  // up again only then, not at every move.
+  uint64_t parentsVersion() const { return parentsVersion_; }
 
  private:
   friend class SceneObject;
   void Invalidate();
+  void InvalidateParents();
 
   SceneObject* owner_;
   Vector3 localPosition_{};
@@ -59,6 +65,7 @@ class Transform {
   mutable Matrix4x4 world_{};
   mutable bool worldDirty_ = true;
   uint64_t version_ = 1;
+  uint64_t parentsVersion_ = 1;
 };
 
 }  // namespace engine
