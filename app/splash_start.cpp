@@ -16,6 +16,8 @@
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
+#include "engine/render/render_warmup.h"
+#include "engine/render/renderer.h"
 #include "publisher/splash/pellam_splash.h"
 
 namespace quorl::app {
@@ -47,6 +49,11 @@ class RunOrigin final : public engine::System {
 }  // namespace
 
 bool LoadSplashScene(engine::Engine& engine, const engine::ComponentRegistry& registry) {
+  // In a window the game scene's first frame is drawn the moment it comes
+  // in: its texts, glyphs and sprites are prepared while the logo shows.
+  // (Headless frames are drawn only when one is saved.)
+  if (auto* renderer = engine.Get<engine::Renderer>(); renderer && renderer->backend() == engine::RenderBackend::Window)
+    engine::RenderWarmup::Install(engine, *renderer);
   std::vector<std::string> errors;
   engine::Scene* scene = engine::LoadSceneFile(engine, registry, kSplashScene, &errors);
   for (const auto& e : errors) std::fprintf(stderr, "quorl: %s\n", e.c_str());

@@ -28,7 +28,9 @@ inline constexpr double kSplashWallSeconds = 60;
 // 12.3 ms", "[ Start ] first game frame at 3.070 s".
 void NoteRunStart(engine::Engine& engine);
 
-// Loads the splash scene; false (with a line on stderr) when it cannot.
+// Loads the splash scene; false (with a line on stderr) when it cannot. In
+// a window it also installs the render warm-up (engine/render/
+// render_warmup.h) that prepares the game scene's first frame meanwhile.
 bool LoadSplashScene(engine::Engine& engine, const engine::ComponentRegistry& registry);
 // The game scene has come in, or its load failed, or the app quits, or
 // kSplashWallSeconds have passed since the first call.

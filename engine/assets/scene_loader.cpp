@@ -15,6 +15,7 @@
 #include "engine/assets/load_context.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
+#include "engine/scene/held_scene.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 
@@ -683,11 +684,12 @@ bool BuildScene(Scene& scene, Assets& assets, const ComponentRegistry& registry,
 
 struct SlicedSceneBuild::Impl {
   Impl(Scene& scene, Assets& assets, const ComponentRegistry& registry, std::shared_ptr<const Document> doc)
-      : document(std::move(doc)), sink(&report.errors), builder(scene, assets, registry, sink, report) {
+      : scene(scene), document(std::move(doc)), sink(&report.errors), builder(scene, assets, registry, sink, report) {
     builder.QueueChildrenOn(&work);
     if (const FieldNode* objects = SceneObjects(builder, document->root()))
       for (size_t i = objects->size(); i-- > 0;) work.push_back({objects->At(i), nullptr});
   }
+  Scene& scene;
   std::shared_ptr<const Document> document;
   SceneLoadReport report;
   ErrorSink sink;
@@ -714,6 +716,8 @@ bool SlicedSceneBuild::Step(double seconds) {
       // References resolve once the whole tree stands.
       impl_->builder.Resolve(true);
       impl_->resolved = true;
+      if (Engine* engine = impl_->scene.engine())
+        if (auto* observer = engine->Get<HeldSceneObserver>()) observer->OnHeldSceneBuilt(impl_->scene);
       return true;
     }
     const SceneBuilder::WorkItem item = impl_->work.back();

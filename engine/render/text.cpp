@@ -337,6 +337,10 @@ SDL_Texture* GlyphCache::PageTexture(int index, SDL_Renderer* renderer) {
   return p.texture;
 }
 
+bool GlyphCache::PageDirty(int page) const {
+  return page >= 0 && page < pageCount() && pages_[static_cast<size_t>(page)].dirty();
+}
+
 const SDL_Surface* GlyphCache::PageSurface(int page) const {
   return page >= 0 && page < pageCount() ? pages_[static_cast<size_t>(page)].surface : nullptr;
 }

@@ -136,6 +136,29 @@ void Canvas::DrawObject(Renderer& renderer, SceneObject* o) {
   if (pushed) maskStack_.pop_back();
 }
 
+void Canvas::PrepareOverlay(Renderer& renderer, std::vector<PreparedWork>& out) {
+  DriveRoot();
+  PrepareObject(renderer, sceneObject(), out);
+}
+
+// The walk of DrawObject: the same objects, graphics and places.
+void Canvas::PrepareObject(Renderer& renderer, SceneObject* o, std::vector<PreparedWork>& out) {
+  if (!o->activeSelf()) return;
+  if (o != sceneObject() && IsOtherCanvas(o, this)) return;
+  RectTransform* rt = o->GetComponent<RectTransform>();
+  if (rt) rt->Sync();
+  const Mask* mask = EnabledMask(o);
+  const Affine2 toOutput = renderer.screenToOutput() * Affine2::FromMatrix(o->transform().localToWorldMatrix());
+  const Rect rect = rt ? rt->rect() : Rect{};
+  for (size_t i = 0; i < o->componentCount(); ++i) {
+    Component* c = o->component(i);
+    auto* g = c->enabled() ? dynamic_cast<Graphic*>(c) : nullptr;
+    if (!g || (mask && !mask->showMaskGraphic())) continue;
+    out.push_back({g, [g, toOutput, rect](Renderer& r) { g->PrepareGraphic(r, toOutput, rect); }});
+  }
+  for (size_t i = 0; i < o->childCount(); ++i) PrepareObject(renderer, o->child(i), out);
+}
+
 bool Canvas::InsideMasks(Vector2 p, bool inverted) const {
   const size_t n = maskRects_.size();
   for (size_t i = 0; i < n; ++i) {

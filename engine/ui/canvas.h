@@ -77,6 +77,9 @@ class Canvas : public Component, public ScreenOverlay {
 
   int overlayOrder() const override { return sortingOrder_; }
   void DrawOverlay(Renderer& renderer) override;
+  // Puts the root over the screen (as injection does) and appends a piece
+  // of work per graphic a draw would show.
+  void PrepareOverlay(Renderer& renderer, std::vector<PreparedWork>& out) override;
 
   void OnInject(Injector&) override;
   void onCreate() override;
@@ -86,6 +89,7 @@ class Canvas : public Component, public ScreenOverlay {
 
  private:
   void DrawObject(Renderer& renderer, SceneObject* o);
+  void PrepareObject(Renderer& renderer, SceneObject* o, std::vector<PreparedWork>& out);
   void RaycastObject(SceneObject* o, Vector2 p, std::vector<Hit>& out, int& order);
   bool InsideMasks(Vector2 p, bool inverted) const;
   ClipRegion ClipFor(bool inverted);
