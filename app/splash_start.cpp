@@ -41,6 +41,7 @@ class RunOrigin final : public engine::System {
   Clock::time_point runStart = Clock::now();
   std::optional<Clock::time_point> splashStart;
   Clock::time_point lastSplashFrame;
+  double firstSplashFrame = 0;  // opening the window's drawing, the first present
   double longestSplashFrame = 0;
   int longestAt = 0;
   int splashFrames = 0;
@@ -79,7 +80,9 @@ bool SplashPhaseOver(engine::Engine& engine) {
     engine::Log::Info(fmt::format("[ Start ] first splash frame at {:.3f} s", origin.Since(now)));
   } else {
     const double frame = std::chrono::duration<double>(now - origin.lastSplashFrame).count();
-    if (frame > origin.longestSplashFrame) {
+    if (origin.splashFrames == 1) {
+      origin.firstSplashFrame = frame;
+    } else if (frame > origin.longestSplashFrame) {
       origin.longestSplashFrame = frame;
       origin.longestAt = origin.splashFrames;
     }
@@ -87,10 +90,12 @@ bool SplashPhaseOver(engine::Engine& engine) {
   origin.lastSplashFrame = now;
   ++origin.splashFrames;
   if (GameSceneActive(engine)) {
+    // The last frame measured is the one the game scene came in.
     engine::Log::Info(
         fmt::format("[ Start ] the game scene came in at {:.3f} s after {} splash frames; longest frame "
-                    "{:.1f} ms (frame {})",
-                    origin.Since(now), origin.splashFrames, origin.longestSplashFrame * 1000, origin.longestAt));
+                    "{:.1f} ms (frame {}), the first {:.1f} ms",
+                    origin.Since(now), origin.splashFrames, origin.longestSplashFrame * 1000, origin.longestAt,
+                    origin.firstSplashFrame * 1000));
     return true;
   }
   if (engine.quitRequested() || GameSceneFailed(engine)) return true;

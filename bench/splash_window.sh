@@ -46,10 +46,10 @@ for i in $(seq "$runs"); do
   log="$data/quorl.log"
   splash=$(stamp "first splash frame" "$log")
   game=$(stamp "first game frame" "$log")
-  longest=$(grep -o "longest frame [0-9.]* ms" "$log" | head -1 | awk '{ print $3 }')
+  longest=$(grep -o "longest frame [0-9.]* ms (frame [0-9]*)" "$log" | head -1 | cut -d' ' -f3-)
   gap=$(awk -v s="$splash" -v g="$game" 'BEGIN { printf "%.3f", g - s }')
   echo "$gap" >>"$work/gaps.txt"
-  printf "run %d: first splash frame %s s, first game frame %s s, gap %s s, longest splash frame %s ms\n" \
+  printf "run %d: first splash frame %s s, first game frame %s s, gap %s s, longest splash frame %s\n" \
     "$i" "$splash" "$game" "$gap" "$longest"
 done
 read -r med lo hi < <(sort -n "$work/gaps.txt" | awk '{ v[NR] = $1 } END {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string_view>
 
 #include "engine/render/camera.h"
 #include "engine/render/renderer_component.h"
@@ -23,48 +24,89 @@ RenderWarmup& RenderWarmup::Install(Engine& engine, Renderer& renderer, double b
 void RenderWarmup::OnHeldSceneBuilt(Scene& scene) {
   if (!renderer_.hasOutput() || scene.rootCount() == 0) return;
   // A newer held scene takes the place of one not yet warmed.
-  roots_.clear();
-  work_.clear();
-  next_ = 0;
+  Drop();
   for (size_t i = 0; i < scene.rootCount(); ++i) roots_.emplace_back(scene.root(i));
   anchor_ = scene.root(0);
+  phase_ = Phase::Walk;
+}
+
+void RenderWarmup::Drop() {
+  roots_.clear();
+  work_ = {};
+  sizes_ = {};
+  next_ = 0;
+  phase_ = Phase::Idle;
 }
 
 void RenderWarmup::OnEndOfFrame() {
-  if (idle()) return;
+  if (phase_ == Phase::Idle) return;
   if (!SceneStillHeld()) {
-    roots_.clear();
-    work_.clear();
-    next_ = 0;
-    uploadsLeft_ = false;
+    Drop();
     return;
   }
   ++framesWorked_;
-  // The walk is a frame's work of its own; the pieces follow from the next.
-  if (!roots_.empty()) {
-    CollectWork();
-    return;
-  }
-  if (next_ < work_.size()) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point end =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget_));
-    do {
-      PreparedWork& piece = work_[next_++];
-      if (piece.owner) {
-        piece.run(renderer_);
-        ++piecesDone_;
+  switch (phase_) {
+    case Phase::Walk:  // a frame's work of its own
+      CollectWork();
+      phase_ = Phase::Pieces;
+      break;
+    case Phase::Pieces:
+      if (RunPieces()) {
+        sizes_ = renderer_.glyphs().SizesInUse();
+        phase_ = Phase::Labels;
       }
-    } while (next_ < work_.size() && Clock::now() < end);
-    if (next_ == work_.size()) {
-      work_ = {};
-      next_ = 0;
-      uploadsLeft_ = true;
-      uploadPage_ = 0;
-    }
-    return;
+      break;
+    case Phase::Labels:
+      if (RunLabels()) {
+        uploadPage_ = 0;
+        phase_ = Phase::Uploads;
+      }
+      break;
+    case Phase::Uploads:
+      if (!UploadOnePage()) Drop();
+      break;
+    case Phase::Idle:
+      break;
   }
-  uploadsLeft_ = UploadOnePage();
+}
+
+namespace {
+using SteadyClock = std::chrono::steady_clock;
+SteadyClock::time_point BudgetEnd(double seconds) {
+  return SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
+}
+}  // namespace
+
+bool RenderWarmup::RunPieces() {
+  const SteadyClock::time_point end = BudgetEnd(budget_);
+  while (next_ < work_.size()) {
+    PreparedWork& piece = work_[next_++];
+    if (piece.owner) {
+      piece.run(renderer_);
+      ++piecesDone_;
+    }
+    if (SteadyClock::now() >= end) break;
+  }
+  if (next_ < work_.size()) return false;
+  work_ = {};
+  next_ = 0;
+  return true;
+}
+
+bool RenderWarmup::RunLabels() {
+  static constexpr char kLabelCharacters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const SteadyClock::time_point end = BudgetEnd(budget_);
+  GlyphCache& glyphs = renderer_.glyphs();
+  while (next_ < sizes_.size()) {
+    const GlyphCache::SizeInUse& size = sizes_[next_++];
+    for (const char c : std::string_view(kLabelCharacters))
+      glyphs.GetGlyph(*size.font, size.pixelSize, static_cast<char32_t>(c));
+    if (SteadyClock::now() >= end) break;
+  }
+  if (next_ < sizes_.size()) return false;
+  sizes_ = {};
+  next_ = 0;
+  return true;
 }
 
 bool RenderWarmup::SceneStillHeld() {

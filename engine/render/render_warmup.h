@@ -10,10 +10,13 @@
 // each of the scene's cameras, the world renderers it sees. At the end of
 // the following frames it runs that work a few milliseconds at a time (at
 // least one piece per frame): texts laid out (their glyphs rasterised into
-// the atlas), sprites tessellated, images decoded. Then the glyph pages are
-// uploaded to the window's textures, one page per frame. Nothing of the
-// scene's game code runs; the layouts are what the texts' first draw keeps
-// when their inputs have not changed, and the glyphs stay cached anyway.
+// the atlas), sprites tessellated, images decoded. Labels change as the game
+// starts (a count, a stage number, a localized word), so at every font and
+// size in use the digits and capital letters are rasterised too. Then the
+// glyph pages are uploaded to the window's textures, one page per frame.
+// Nothing of the scene's game code runs; the layouts are what the texts'
+// first draw keeps when their inputs have not changed, and the glyphs stay
+// cached anyway.
 //
 // The walk prepares what is active as built (the first screen); the work
 // stops when the scene comes in (or goes unrun) before it is done.
@@ -44,14 +47,20 @@ class RenderWarmup final : public HeldSceneObserver {
   void OnEndOfFrame() override;
 
   // Nothing waiting: no held scene, or its work all done (or dropped).
-  bool idle() const { return roots_.empty() && next_ >= work_.size() && !uploadsLeft_; }
+  bool idle() const { return phase_ == Phase::Idle; }
   // Pieces of work run so far, and frames that ran some.
   size_t piecesDone() const { return piecesDone_; }
   int framesWorked() const { return framesWorked_; }
 
  private:
+  enum class Phase { Idle, Walk, Pieces, Labels, Uploads };
+  void Drop();
   // The walk, in the frame after the build: the work of the scene's first draw.
   void CollectWork();
+  // Runs pieces (Pieces) or sizes (Labels) until the budget is spent; true
+  // when none is left.
+  bool RunPieces();
+  bool RunLabels();
   void CollectObject(SceneObject* object, std::vector<SceneObject*>& cameras);
   // False (and the work dropped) once the scene is gone or has come in.
   bool SceneStillHeld();
@@ -61,11 +70,12 @@ class RenderWarmup final : public HeldSceneObserver {
 
   Renderer& renderer_;
   const double budget_;
+  Phase phase_ = Phase::Idle;
   std::vector<Ref<SceneObject>> roots_;  // the held scene's, until walked
   std::vector<PreparedWork> work_;
-  size_t next_ = 0;
+  std::vector<GlyphCache::SizeInUse> sizes_;
+  size_t next_ = 0;          // into work_ or sizes_
   Ref<SceneObject> anchor_;  // an object of the held scene, to see where it is
-  bool uploadsLeft_ = false;
   int uploadPage_ = 0;
   size_t piecesDone_ = 0;
   int framesWorked_ = 0;

@@ -54,10 +54,13 @@ TEST_F(RenderWarmupTest, AHeldScenesTextsAreLaidOutAPieceAFrameSoItsFirstDrawRas
     Warm(warmup, 1);
     EXPECT_EQ(warmup.piecesDone(), frame);
   }
-  Warm(warmup, 1);  // the glyph pages: nothing to upload to a software surface
+  const size_t laidOut = glyphs();
+  // The digits and capitals at the size in use; then the glyph pages (nothing
+  // to upload to a software surface).
+  Warm(warmup, 2);
   EXPECT_TRUE(warmup.idle());
   const size_t prepared = glyphs();
-  EXPECT_GT(prepared, 0u);
+  EXPECT_EQ(prepared - laidOut, 36u - 5u) << "all but the R, S, T, 1 and 2 the texts had";
 
   Scene* in = engine.AdoptScene(std::move(held));
   in->EndBuild();

@@ -96,6 +96,13 @@ class GlyphCache {
   // Drops textures (the renderer goes away); bitmaps stay.
   void ReleaseTextures();
   size_t glyphCount() const { return glyphs_.size(); }
+  // The fonts and raster sizes glyphs have been asked for, by font then size.
+  struct SizeInUse {
+    const Font* font;
+    int pixelSize;
+    bool operator==(const SizeInUse&) const = default;
+  };
+  std::vector<SizeInUse> SizesInUse() const;
 
  private:
   struct FaceEntry {
