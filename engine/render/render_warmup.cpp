@@ -71,42 +71,38 @@ void RenderWarmup::OnEndOfFrame() {
 }
 
 namespace {
-using SteadyClock = std::chrono::steady_clock;
-SteadyClock::time_point BudgetEnd(double seconds) {
-  return SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
+// Runs `run` on the items of `list` from `next` on until `seconds` of wall
+// time are spent (at least one item); true, the list emptied, when none is left.
+template <class T, class F>
+bool RunWithinBudget(std::vector<T>& list, size_t& next, double seconds, F&& run) {
+  using SteadyClock = std::chrono::steady_clock;
+  const SteadyClock::time_point end =
+      SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
+  while (next < list.size()) {
+    run(list[next++]);
+    if (SteadyClock::now() >= end) break;
+  }
+  if (next < list.size()) return false;
+  list = {};
+  next = 0;
+  return true;
 }
 }  // namespace
 
 bool RenderWarmup::RunPieces() {
-  const SteadyClock::time_point end = BudgetEnd(budget_);
-  while (next_ < work_.size()) {
-    PreparedWork& piece = work_[next_++];
-    if (piece.owner) {
-      piece.run(renderer_);
-      ++piecesDone_;
-    }
-    if (SteadyClock::now() >= end) break;
-  }
-  if (next_ < work_.size()) return false;
-  work_ = {};
-  next_ = 0;
-  return true;
+  return RunWithinBudget(work_, next_, budget_, [this](PreparedWork& piece) {
+    if (!piece.owner) return;
+    piece.run(renderer_);
+    ++piecesDone_;
+  });
 }
 
 bool RenderWarmup::RunLabels() {
-  static constexpr char kLabelCharacters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  const SteadyClock::time_point end = BudgetEnd(budget_);
+  static constexpr std::string_view kLabelCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   GlyphCache& glyphs = renderer_.glyphs();
-  while (next_ < sizes_.size()) {
-    const GlyphCache::SizeInUse& size = sizes_[next_++];
-    for (const char c : std::string_view(kLabelCharacters))
-      glyphs.GetGlyph(*size.font, size.pixelSize, static_cast<char32_t>(c));
-    if (SteadyClock::now() >= end) break;
-  }
-  if (next_ < sizes_.size()) return false;
-  sizes_ = {};
-  next_ = 0;
-  return true;
+  return RunWithinBudget(sizes_, next_, budget_, [&glyphs](const GlyphCache::SizeInUse& size) {
+    for (const char c : kLabelCharacters) glyphs.GetGlyph(*size.font, size.pixelSize, static_cast<char32_t>(c));
+  });
 }
 
 bool RenderWarmup::SceneStillHeld() {

@@ -21,6 +21,7 @@ namespace engine {
 
 class RectTransform;
 class Graphic;
+class Mask;
 
 class CanvasScaler : public Component {
  public:
@@ -88,6 +89,17 @@ class Canvas : public Component, public ScreenOverlay {
   static void Describe(Fields<Canvas>& f);
 
  private:
+  // Where the walk of a draw (or its preparation) finds an object.
+  struct Placed {
+    RectTransform* rt = nullptr;
+    const Mask* mask = nullptr;
+    Affine2 toOutput;
+    Rect rect;
+    // The component as a graphic this object draws, else null.
+    Graphic* Drawn(Component* c) const;
+  };
+  // False when the walk passes the object by (inactive, or under its own canvas).
+  bool Place(Renderer& renderer, SceneObject* o, Placed& out);
   void DrawObject(Renderer& renderer, SceneObject* o);
   void PrepareObject(Renderer& renderer, SceneObject* o, std::vector<PreparedWork>& out);
   void RaycastObject(SceneObject* o, Vector2 p, std::vector<Hit>& out, int& order);
