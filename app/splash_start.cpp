@@ -16,6 +16,8 @@
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
+#include "engine/render/render_warmup.h"
+#include "engine/render/renderer.h"
 #include "publisher/splash/pellam_splash.h"
 
 namespace quorl::app {
@@ -39,6 +41,7 @@ class RunOrigin final : public engine::System {
   Clock::time_point runStart = Clock::now();
   std::optional<Clock::time_point> splashStart;
   Clock::time_point lastSplashFrame;
+  double firstSplashFrame = 0;  // opening the window's drawing, the first present
   double longestSplashFrame = 0;
   int longestAt = 0;
   int splashFrames = 0;
@@ -47,6 +50,11 @@ class RunOrigin final : public engine::System {
 }  // namespace
 
 bool LoadSplashScene(engine::Engine& engine, const engine::ComponentRegistry& registry) {
+  // In a window the game scene's first frame is drawn the moment it comes
+  // in: its texts, glyphs and sprites are prepared while the logo shows.
+  // (Headless frames are drawn only when one is saved.)
+  if (auto* renderer = engine.Get<engine::Renderer>(); renderer && renderer->backend() == engine::RenderBackend::Window)
+    engine::RenderWarmup::Install(engine, *renderer);
   std::vector<std::string> errors;
   engine::Scene* scene = engine::LoadSceneFile(engine, registry, kSplashScene, &errors);
   for (const auto& e : errors) std::fprintf(stderr, "quorl: %s\n", e.c_str());
@@ -72,7 +80,9 @@ bool SplashPhaseOver(engine::Engine& engine) {
     engine::Log::Info(fmt::format("[ Start ] first splash frame at {:.3f} s", origin.Since(now)));
   } else {
     const double frame = std::chrono::duration<double>(now - origin.lastSplashFrame).count();
-    if (frame > origin.longestSplashFrame) {
+    if (origin.splashFrames == 1) {
+      origin.firstSplashFrame = frame;
+    } else if (frame > origin.longestSplashFrame) {
       origin.longestSplashFrame = frame;
       origin.longestAt = origin.splashFrames;
     }
@@ -80,10 +90,12 @@ bool SplashPhaseOver(engine::Engine& engine) {
   origin.lastSplashFrame = now;
   ++origin.splashFrames;
   if (GameSceneActive(engine)) {
+    // The last frame measured is the one the game scene came in.
     engine::Log::Info(
         fmt::format("[ Start ] the game scene came in at {:.3f} s after {} splash frames; longest frame "
-                    "{:.1f} ms (frame {})",
-                    origin.Since(now), origin.splashFrames, origin.longestSplashFrame * 1000, origin.longestAt));
+                    "{:.1f} ms (frame {}), the first {:.1f} ms",
+                    origin.Since(now), origin.splashFrames, origin.longestSplashFrame * 1000, origin.longestAt,
+                    origin.firstSplashFrame * 1000));
     return true;
   }
   if (engine.quitRequested() || GameSceneFailed(engine)) return true;

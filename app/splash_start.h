@@ -25,10 +25,14 @@ inline constexpr double kSplashWallSeconds = 60;
 // The start-up timeline, as info lines in quorl.log with wall seconds since
 // NoteRunStart: "[ Start ] first splash frame at 0.123 s", "[ Start ] the
 // game scene came in at 3.050 s after 182 splash frames; longest frame
-// 12.3 ms", "[ Start ] first game frame at 3.070 s".
+// 24.3 ms (frame 182), the first 41.0 ms", "[ Start ] first game frame at
+// 3.070 s". The longest frame leaves out the first (which opens the window's
+// drawing); the frame the game scene comes in, which also draws it, counts.
 void NoteRunStart(engine::Engine& engine);
 
-// Loads the splash scene; false (with a line on stderr) when it cannot.
+// Loads the splash scene; false (with a line on stderr) when it cannot. In
+// a window it also installs the render warm-up (engine/render/
+// render_warmup.h) that prepares the game scene's first frame meanwhile.
 bool LoadSplashScene(engine::Engine& engine, const engine::ComponentRegistry& registry);
 // The game scene has come in, or its load failed, or the app quits, or
 // kSplashWallSeconds have passed since the first call.

@@ -12,6 +12,8 @@
 #include "engine/assets/async_scene_load.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/render_warmup.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/services/remote_settings_fake.h"
 #include "engine/services/sdk_services.h"
@@ -26,14 +28,15 @@ namespace quorl::app {
 namespace {
 
 struct SplashWorld {
-  SplashWorld() : world(Options()) {
+  explicit SplashWorld(engine::RenderBackend render = engine::RenderBackend::None) : world(Options(render)) {
     engine::SdkServices::Of(world.engine()).appInfo.systemLanguage = engine::SystemLanguage::English;
     Pellam::InstallSdk(world.engine());
     engine::Log::ClearLines();
   }
-  engine::testing::WorldOptions Options() {
+  engine::testing::WorldOptions Options(engine::RenderBackend render) {
     RegisterEverything(registry);
     engine::testing::WorldOptions o;
+    o.render = render;
     o.registry = &registry;
     o.assetsDir = QUORL_SOURCE_DIR "/assets";
     o.seed = 3;
@@ -131,6 +134,46 @@ TEST(SplashTest, TheLogoFadesInHoldsAndFadesOutThenTheGameSceneComes) {
     EXPECT_EQ(engine::Scene::FindIncludingInactive("SceneTransfer"), nullptr) << "the splash scene is gone";
     if (c.timeHeld) engine::Time::ReleasePause(&s);
   }
+}
+
+// The first frame of the game scene, drawn as it comes in, with or without
+// the render warm-up over the splash: its pixels and the glyphs it had to
+// rasterise itself.
+struct FirstGameFrame {
+  std::vector<uint32_t> pixels;
+  size_t glyphsRasterised = 0;
+};
+FirstGameFrame DrawFirstGameFrame(bool warmUp) {
+  SplashWorld s(engine::RenderBackend::Software);
+  engine::Renderer& renderer = *s.world.engine().Get<engine::Renderer>();
+  engine::RenderWarmup* warmup = warmUp ? &engine::RenderWarmup::Install(s.world.engine(), renderer) : nullptr;
+  FirstGameFrame out;
+  if (!s.LoadSplash()) return out;
+  s.world.Step(1);
+  EXPECT_TRUE(s.WaitForLoad());
+  s.StepTo(2.9);
+  if (warmup) {
+    EXPECT_TRUE(warmup->idle()) << "done well before the fade's end";
+    EXPECT_GT(warmup->framesWorked(), 2) << "spread over frames";
+  }
+  const size_t before = renderer.glyphs().glyphCount();
+  EXPECT_TRUE(s.StepUntilGameActive());  // the frame it comes in draws it
+  out.glyphsRasterised = renderer.glyphs().glyphCount() - before;
+  int w = 0, h = 0;
+  EXPECT_TRUE(renderer.ReadPixels(out.pixels, w, h));
+  return out;
+}
+
+TEST(SplashTest, TheGameScenesTextsArePreparedWhileTheLogoShowsAndItsFirstFrameLooksTheSame) {
+  const FirstGameFrame cold = DrawFirstGameFrame(false);
+  const FirstGameFrame warm = DrawFirstGameFrame(true);
+  EXPECT_GT(cold.glyphsRasterised, 50u);
+  // What the game's own start changes (a localized label) may still need a glyph or two.
+  EXPECT_LE(warm.glyphsRasterised * 20, cold.glyphsRasterised);
+  ASSERT_EQ(warm.pixels.size(), cold.pixels.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < warm.pixels.size(); ++i) differing += warm.pixels[i] != cold.pixels[i];
+  EXPECT_EQ(differing, 0u);
 }
 
 TEST(SplashTest, TheSdkStartsOnceAndTheLaunchCountsOnceOverBothScenes) {

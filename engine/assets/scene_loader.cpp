@@ -15,6 +15,7 @@
 #include "engine/assets/load_context.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
+#include "engine/scene/held_scene.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 
@@ -683,15 +684,21 @@ bool BuildScene(Scene& scene, Assets& assets, const ComponentRegistry& registry,
 
 struct SlicedSceneBuild::Impl {
   Impl(Scene& scene, Assets& assets, const ComponentRegistry& registry, std::shared_ptr<const Document> doc)
-      : document(std::move(doc)), sink(&report.errors), builder(scene, assets, registry, sink, report) {
-    builder.QueueChildrenOn(&work);
-    if (const FieldNode* objects = SceneObjects(builder, document->root()))
+      : scene(scene),
+        assets(assets),
+        document(std::move(doc)),
+        sink(&report.errors),
+        builder(std::make_unique<SceneBuilder>(scene, assets, registry, sink, report)) {
+    builder->QueueChildrenOn(&work);
+    if (const FieldNode* objects = SceneObjects(*builder, document->root()))
       for (size_t i = objects->size(); i-- > 0;) work.push_back({objects->At(i), nullptr});
   }
+  Scene& scene;
+  Assets& assets;
   std::shared_ptr<const Document> document;
   SceneLoadReport report;
   ErrorSink sink;
-  SceneBuilder builder;
+  std::unique_ptr<SceneBuilder> builder;  // until the references resolve
   std::vector<SceneBuilder::WorkItem> work;
   bool resolved = false;
 };
@@ -712,13 +719,21 @@ bool SlicedSceneBuild::Step(double seconds) {
   do {
     if (impl_->work.empty()) {
       // References resolve once the whole tree stands.
-      impl_->builder.Resolve(true);
+      impl_->builder->Resolve(true);
       impl_->resolved = true;
+      // What the build kept for its references (the document, merged
+      // templates) goes now, while the scene waits, not in the frame it
+      // comes in; so do the templates it instanced.
+      impl_->builder.reset();
+      impl_->document.reset();
+      impl_->assets.ReleaseDocuments();
+      if (Engine* engine = impl_->scene.engine())
+        if (auto* observer = engine->Get<HeldSceneObserver>()) observer->OnHeldSceneBuilt(impl_->scene);
       return true;
     }
     const SceneBuilder::WorkItem item = impl_->work.back();
     impl_->work.pop_back();
-    impl_->builder.Build(*item.node, item.parent);
+    impl_->builder->Build(*item.node, item.parent);
   } while (Clock::now() < end);
   return false;
 }

@@ -114,6 +114,9 @@ std::string SceneDocumentName(const Document& document);
 // the same order, with the same ids and errors, as a whole BuildScene. The
 // build on `scene` is opened here and left open: the caller closes it
 // (Scene::EndBuild) when the scene may come to life.
+// Once the tree stands, the parsed documents it was built from are released
+// (Assets::ReleaseDocuments) and the engine's HeldSceneObserver (engine/
+// scene/held_scene.h), if it has one, hears of the scene.
 class SlicedSceneBuild {
  public:
   SlicedSceneBuild(Scene& scene, Assets& assets, const ComponentRegistry& registry,

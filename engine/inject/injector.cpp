@@ -25,7 +25,7 @@ void* Injector::ResolveRaw(const std::type_info& t, std::string_view id) const {
   void* p = Find(t, id);
   if (!p) {
     Log::Warningf("[ Injector ] no binding for {}{}{} asked by {}", DemangledTypeName(t), id.empty() ? "" : " id ", id,
-                  asker_.empty() ? std::string("(unknown)") : asker_);
+                  asker_ ? asker_() : std::string("(unknown)"));
   }
   return p;
 }

@@ -2,6 +2,7 @@
 // to components in their OnInject before any onCreate.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -43,8 +44,10 @@ class Injector {
     return static_cast<T*>(Find(typeid(T), id));
   }
 
-  // Who is being injected right now (for the log line of a missing binding).
-  void SetAsker(std::string asker) { asker_ = std::move(asker); }
+  // Who is being injected right now, for the log line of a missing binding:
+  // described only when one is missing (a scene injects thousands of
+  // components, nearly all of them finding everything). Empty: unknown.
+  void SetAsker(std::function<std::string()> describe) { asker_ = std::move(describe); }
   void Clear() { bindings_.clear(); }
 
  private:
@@ -53,7 +56,7 @@ class Injector {
 
   const Injector* parent_;
   std::map<std::pair<std::type_index, std::string>, void*> bindings_;
-  std::string asker_;
+  std::function<std::string()> asker_;
 };
 
 }  // namespace engine

@@ -441,7 +441,6 @@ void Renderer::DrawSpriteParts(const Sprite& sprite, MeshEntry& entry, const Aff
     return;
   }
   const SpriteMesh& mesh = entry.mesh;
-  const Vector2 offset{(0.5f - sprite.pivot.x) * sprite.size.x, (0.5f - sprite.pivot.y) * sprite.size.y};
   for (size_t p = 0; p < mesh.parts.size(); ++p) {
     const SpriteMesh::Part& part = mesh.parts[p];
     if (!part.text) {
@@ -449,16 +448,36 @@ void Renderer::DrawSpriteParts(const Sprite& sprite, MeshEntry& entry, const Aff
                part.indexCount, m, tint);
       continue;
     }
-    const Shape& s = sprite.shapes[static_cast<size_t>(part.shape)];
-    const Font* font = FindFont(s.font).get();
-    if (!font) continue;
-    Affine2 place = m * Affine2::Translation(s.center + offset) * Affine2::Rotation(s.rotation);
-    const TextLayoutInput in = ShapeTextInput(s, *font, TextPixelSize(s.fontSize, place));
-    // A boxed text: the box is centred on the shape's centre.
-    if (in.width > 0) place = place * Affine2::Translation({-in.width * 0.5f, in.height * 0.5f});
-    entry.texts[p].Update(glyphs_, in);
-    DrawText(entry.texts[p], place, s.color * tint);
+    Affine2 place;
+    if (LayOutSpriteText(sprite, entry, p, m, place))
+      DrawText(entry.texts[p], place, sprite.shapes[static_cast<size_t>(part.shape)].color * tint);
   }
+}
+
+bool Renderer::LayOutSpriteText(const Sprite& sprite, MeshEntry& entry, size_t part, const Affine2& m, Affine2& place) {
+  const Shape& s = sprite.shapes[static_cast<size_t>(entry.mesh.parts[part].shape)];
+  const Font* font = FindFont(s.font).get();
+  if (!font) return false;
+  const Vector2 offset{(0.5f - sprite.pivot.x) * sprite.size.x, (0.5f - sprite.pivot.y) * sprite.size.y};
+  place = m * Affine2::Translation(s.center + offset) * Affine2::Rotation(s.rotation);
+  const TextLayoutInput in = ShapeTextInput(s, *font, TextPixelSize(s.fontSize, place));
+  // A boxed text: the box is centred on the shape's centre.
+  if (in.width > 0) place = place * Affine2::Translation({-in.width * 0.5f, in.height * 0.5f});
+  entry.texts[part].Update(glyphs_, in);
+  return true;
+}
+
+void Renderer::PrepareSprite(const std::shared_ptr<const Sprite>& sprite, const Affine2& m) {
+  if (!hasOutput() || !sprite) return;
+  MeshEntry& entry = EntryFor(sprite);
+  if (sprite->isImage()) {
+    DrawSource decoded;
+    ImageSource(*sprite, decoded);
+    return;
+  }
+  Affine2 place;
+  for (size_t p = 0; p < entry.mesh.parts.size(); ++p)
+    if (entry.mesh.parts[p].text) LayOutSpriteText(*sprite, entry, p, m, place);
 }
 
 void Renderer::DrawSprite(const std::shared_ptr<const Sprite>& sprite, const Affine2& m, Color tint) {
@@ -507,6 +526,15 @@ void Renderer::DrawSpriteTiled(const std::shared_ptr<const Sprite>& sprite, cons
   SetClip(saved);
 }
 
+namespace {
+// The sprite's local space stretched over `rect`.
+Affine2 FitInRect(const Sprite& sprite, const Rect& rect) {
+  const Vector2 sz = sprite.size;
+  return Affine2::Translation({rect.x, rect.y}) * Affine2::Scaling({rect.width / sz.x, rect.height / sz.y}) *
+         Affine2::Translation({sprite.pivot.x * sz.x, sprite.pivot.y * sz.y});
+}
+}  // namespace
+
 void Renderer::DrawSpriteInRect(const std::shared_ptr<const Sprite>& sprite, const Affine2& m, Color tint,
                                 const Rect& rect) {
   if (!hasOutput()) return;
@@ -514,11 +542,11 @@ void Renderer::DrawSpriteInRect(const std::shared_ptr<const Sprite>& sprite, con
     DrawRect(rect, m, tint);
     return;
   }
-  const Vector2 sz = sprite->size;
-  const Affine2 fit = Affine2::Translation({rect.x, rect.y}) *
-                      Affine2::Scaling({rect.width / sz.x, rect.height / sz.y}) *
-                      Affine2::Translation({sprite->pivot.x * sz.x, sprite->pivot.y * sz.y});
-  DrawSpriteParts(*sprite, EntryFor(sprite), m * fit, tint);
+  DrawSpriteParts(*sprite, EntryFor(sprite), m * FitInRect(*sprite, rect), tint);
+}
+
+void Renderer::PrepareSpriteInRect(const std::shared_ptr<const Sprite>& sprite, const Affine2& m, const Rect& rect) {
+  if (sprite && sprite->size.x > 0 && sprite->size.y > 0) PrepareSprite(sprite, m * FitInRect(*sprite, rect));
 }
 
 void Renderer::AppendConvexPieces(const std::shared_ptr<const Sprite>& sprite, const Affine2& m,

@@ -26,6 +26,7 @@
 #include "engine/render/software_raster.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text.h"
+#include "engine/scene/ref.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -37,6 +38,7 @@ union SDL_Event;
 namespace engine {
 
 class Camera;
+class Component;
 class RendererComponent;
 class SpriteMask;
 class Renderer;
@@ -55,12 +57,23 @@ struct RenderOptions {
   bool drawEveryFrame = true;
 };
 
+// One piece of the work a first draw does (a text laid out and its glyphs
+// rasterised, a sprite tessellated), collected ahead and run later
+// (engine/render/render_warmup.h). Skipped once `owner` has gone.
+struct PreparedWork {
+  Ref<Component> owner;
+  std::function<void(Renderer&)> run;
+};
+
 // Drawn after the world, lowest order first (the UI canvases).
 class ScreenOverlay {
  public:
   virtual ~ScreenOverlay() = default;
   virtual int overlayOrder() const = 0;
   virtual void DrawOverlay(Renderer& renderer) = 0;
+  // Appends, without drawing, the work its next draw would do, one piece
+  // per graphic.
+  virtual void PrepareOverlay(Renderer& /*renderer*/, std::vector<PreparedWork>& /*out*/) {}
 };
 
 class Renderer final : public System {
@@ -136,11 +149,15 @@ class Renderer final : public System {
   const Affine2& screenToOutput() const { return screenToOutput_; }
   // `toOutput` maps the sprite's local space (pivot at the origin).
   void DrawSprite(const std::shared_ptr<const Sprite>& sprite, const Affine2& toOutput, Color tint);
+  // What drawing the sprite through `toOutput` would do first, without
+  // drawing: its mesh tessellated, its image decoded, its texts laid out.
+  void PrepareSprite(const std::shared_ptr<const Sprite>& sprite, const Affine2& toOutput);
   // Repeats the sprite over `size` (local units), the grid aligned on the pivot.
   void DrawSpriteTiled(const std::shared_ptr<const Sprite>& sprite, const Affine2& toOutput, Color tint, Vector2 size);
   // The sprite stretched over `rect` (local units), as a UI image draws it.
   void DrawSpriteInRect(const std::shared_ptr<const Sprite>& sprite, const Affine2& toOutput, Color tint,
                         const Rect& rect);
+  void PrepareSpriteInRect(const std::shared_ptr<const Sprite>& sprite, const Affine2& toOutput, const Rect& rect);
   void DrawRect(const Rect& rect, const Affine2& toOutput, Color color);
   void DrawMesh(const MeshVertex* vertices, int vertexCount, const int* indices, int indexCount,
                 const Affine2& toOutput, Color tint);
@@ -211,6 +228,9 @@ class Renderer final : public System {
   void Flush();
   MeshEntry& EntryFor(const std::shared_ptr<const Sprite>& sprite);
   void DrawSpriteParts(const Sprite& sprite, MeshEntry& entry, const Affine2& toOutput, Color tint);
+  // Lays out the text of mesh part `part` for `toOutput`; false when its font
+  // is missing. `place` maps the laid-out text to output pixels.
+  bool LayOutSpriteText(const Sprite& sprite, MeshEntry& entry, size_t part, const Affine2& toOutput, Affine2& place);
 
   RenderOptions options_;
   Engine* engine_ = nullptr;

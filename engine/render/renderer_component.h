@@ -28,6 +28,9 @@ class RendererComponent : public Component {
 
   // Draws through `worldToOutput` (world units to output pixels).
   virtual void Draw(Renderer& renderer, const Affine2& worldToOutput) = 0;
+  // What Draw would do first, without drawing (texts laid out, sprites
+  // tessellated), for a renderer of a scene that is not drawn yet.
+  virtual void Prepare(Renderer& /*renderer*/, const Affine2& /*worldToOutput*/) {}
 
   static void Describe(Fields<RendererComponent>& f);
 

@@ -41,15 +41,25 @@ Rect SpriteRenderer::worldBounds() const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void SpriteRenderer::Draw(Renderer& renderer, const Affine2& worldToOutput) {
-  if (!sprite_ || color_.a <= 0) return;
+Affine2 SpriteRenderer::SpriteToOutput(const Affine2& worldToOutput) const {
   Affine2 m = worldToOutput * Affine2::FromMatrix(transform().localToWorldMatrix());
   if (flipX_ || flipY_) m = m * Affine2::Scaling({flipX_ ? -1.0f : 1.0f, flipY_ ? -1.0f : 1.0f});
+  return m;
+}
+
+void SpriteRenderer::Draw(Renderer& renderer, const Affine2& worldToOutput) {
+  if (!sprite_ || color_.a <= 0) return;
+  const Affine2 m = SpriteToOutput(worldToOutput);
   if (drawMode_ == SpriteDrawMode::Tiled) {
     renderer.DrawSpriteTiled(sprite_, m, color_, size_);
   } else {
     renderer.DrawSprite(sprite_, m, color_);
   }
+}
+
+// Tiles share the sprite's mesh and the scale of its texts.
+void SpriteRenderer::Prepare(Renderer& renderer, const Affine2& worldToOutput) {
+  if (sprite_) renderer.PrepareSprite(sprite_, SpriteToOutput(worldToOutput));
 }
 
 void SpriteMask::Describe(Fields<SpriteMask>& f) { f("sprite", &SpriteMask::sprite_); }

@@ -45,10 +45,13 @@ class SpriteRenderer : public RendererComponent {
   Rect worldBounds() const;
 
   void Draw(Renderer& renderer, const Affine2& worldToOutput) override;
+  void Prepare(Renderer& renderer, const Affine2& worldToOutput) override;
 
   static void Describe(Fields<SpriteRenderer>& f);
 
  private:
+  Affine2 SpriteToOutput(const Affine2& worldToOutput) const;
+
   std::shared_ptr<const Sprite> sprite_;
   Color color_ = Color::white();
   bool flipX_ = false;

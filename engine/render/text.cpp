@@ -337,6 +337,21 @@ SDL_Texture* GlyphCache::PageTexture(int index, SDL_Renderer* renderer) {
   return p.texture;
 }
 
+std::vector<GlyphCache::SizeInUse> GlyphCache::SizesInUse() const {
+  // The glyph key holds the font's id (bits 48 and up) and the size (bits 32-47).
+  std::vector<uint64_t> keys;
+  for (const auto& [key, glyph] : glyphs_) keys.push_back(key >> 32);
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  std::vector<SizeInUse> out;
+  for (const uint64_t k : keys) out.push_back({fonts_[static_cast<size_t>(k >> 16)], static_cast<int>(k & 0xFFFF)});
+  return out;
+}
+
+bool GlyphCache::PageDirty(int page) const {
+  return page >= 0 && page < pageCount() && pages_[static_cast<size_t>(page)].dirty();
+}
+
 const SDL_Surface* GlyphCache::PageSurface(int page) const {
   return page >= 0 && page < pageCount() ? pages_[static_cast<size_t>(page)].surface : nullptr;
 }

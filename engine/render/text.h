@@ -90,10 +90,19 @@ class GlyphCache {
   // The page's texture for `renderer`; the part where glyphs were added since
   // is uploaded first.
   SDL_Texture* PageTexture(int page, SDL_Renderer* renderer);
+  // Whether the page has glyphs its texture lacks (or has no texture yet).
+  bool PageDirty(int page) const;
   const SDL_Surface* PageSurface(int page) const;
   // Drops textures (the renderer goes away); bitmaps stay.
   void ReleaseTextures();
   size_t glyphCount() const { return glyphs_.size(); }
+  // The fonts and raster sizes glyphs have been asked for, by font then size.
+  struct SizeInUse {
+    const Font* font;
+    int pixelSize;
+    bool operator==(const SizeInUse&) const = default;
+  };
+  std::vector<SizeInUse> SizesInUse() const;
 
  private:
   struct FaceEntry {

@@ -13,9 +13,21 @@ void TextMesh::Describe(Fields<TextMesh>& f) {
 }
 
 void TextMesh::Draw(Renderer& renderer, const Affine2& worldToOutput) {
+  if (color_.a <= 0) return;
+  Affine2 m;
+  if (LayOut(renderer, worldToOutput, m)) renderer.DrawText(layout_, m, color_);
+}
+
+// A text still transparent may fade in: it is laid out all the same.
+void TextMesh::Prepare(Renderer& renderer, const Affine2& worldToOutput) {
+  Affine2 m;
+  LayOut(renderer, worldToOutput, m);
+}
+
+bool TextMesh::LayOut(Renderer& renderer, const Affine2& worldToOutput, Affine2& m) {
   const float em = emHeight();
-  if (text_.empty() || em <= 0 || color_.a <= 0) return;
-  const Affine2 m = worldToOutput * Affine2::FromMatrix(transform().localToWorldMatrix());
+  if (text_.empty() || em <= 0) return false;
+  m = worldToOutput * Affine2::FromMatrix(transform().localToWorldMatrix());
   const Font* font = font_ ? font_.get() : DefaultFont().get();
   TextLayoutInput in;
   in.font = font;
@@ -29,7 +41,7 @@ void TextMesh::Draw(Renderer& renderer, const Affine2& worldToOutput) {
   in.alignment = static_cast<TextAlignment>(VerticalIndex(anchor_) * 3 + static_cast<int>(alignment_));
   in.zeroWidthAnchor = HorizontalIndex(anchor_);
   layout_.Update(renderer.glyphs(), in);
-  renderer.DrawText(layout_, m, color_);
+  return true;
 }
 
 }  // namespace engine

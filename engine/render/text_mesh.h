@@ -51,6 +51,7 @@ class TextMesh : public RendererComponent {
   float emHeight() const { return characterSize_ * static_cast<float>(fontSize_) / 100.0f; }
 
   void Draw(Renderer& renderer, const Affine2& worldToOutput) override;
+  void Prepare(Renderer& renderer, const Affine2& worldToOutput) override;
 
   static void Describe(Fields<TextMesh>& f);
 
@@ -64,6 +65,10 @@ class TextMesh : public RendererComponent {
   TextMeshAlignment alignment_ = TextMeshAlignment::Center;
   bool richText_ = true;
   Color color_ = Color::white();
+  // Lays the text out for drawing through `worldToOutput`; false when there
+  // is nothing to draw. `toOutput` maps layout units to output pixels.
+  bool LayOut(Renderer& renderer, const Affine2& worldToOutput, Affine2& toOutput);
+
   TextLayout layout_;
 };
 

@@ -77,9 +77,9 @@ void Scene::EndBuild() {
 void Scene::Inject(Component* c) {
   if (c->injected_) return;
   c->injected_ = true;
-  injector_.SetAsker(fmt::format("{} on \"{}\"", c->TypeName(), c->owner_->path()));
+  injector_.SetAsker([c] { return fmt::format("{} on \"{}\"", c->TypeName(), c->owner_->path()); });
   CallGameCode(c, "OnInject", [&] { c->OnInject(injector_); });
-  injector_.SetAsker({});
+  injector_.SetAsker(nullptr);
 }
 
 Scene::ScratchList::ScratchList(Scene& scene) : scene_(scene) {

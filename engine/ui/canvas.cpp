@@ -105,35 +105,60 @@ void Canvas::DrawOverlay(Renderer& renderer) {
   renderer.ClearClip();
 }
 
+bool Canvas::Place(Renderer& renderer, SceneObject* o, Placed& out) {
+  if (!o->activeSelf()) return false;
+  if (o != sceneObject() && IsOtherCanvas(o, this)) return false;  // it draws itself
+  out.rt = o->GetComponent<RectTransform>();
+  if (out.rt) out.rt->Sync();
+  out.mask = EnabledMask(o);
+  out.toOutput = renderer.screenToOutput() * Affine2::FromMatrix(o->transform().localToWorldMatrix());
+  out.rect = out.rt ? out.rt->rect() : Rect{};
+  return true;
+}
+
+Graphic* Canvas::Placed::Drawn(Component* c) const {
+  auto* g = c->enabled() ? dynamic_cast<Graphic*>(c) : nullptr;
+  return g && !(mask && !mask->showMaskGraphic()) ? g : nullptr;
+}
+
 void Canvas::DrawObject(Renderer& renderer, SceneObject* o) {
-  if (!o->activeSelf()) return;
-  if (o != sceneObject() && IsOtherCanvas(o, this)) return;  // it draws itself
-  RectTransform* rt = o->GetComponent<RectTransform>();
-  if (rt) rt->Sync();
-  const Mask* mask = EnabledMask(o);
-  const Affine2 toOutput = renderer.screenToOutput() * Affine2::FromMatrix(o->transform().localToWorldMatrix());
-  const Rect rect = rt ? rt->rect() : Rect{};
+  Placed at;
+  if (!Place(renderer, o, at)) return;
   for (size_t i = 0; i < o->componentCount(); ++i) {
-    Component* c = o->component(i);
-    if (!c->enabled()) continue;
-    auto* g = dynamic_cast<Graphic*>(c);
-    if (!g || (mask && !mask->showMaskGraphic())) continue;
+    Graphic* g = at.Drawn(o->component(i));
+    if (!g) continue;
     renderer.SetClip(ClipFor(g->invertMask()));
-    g->DrawGraphic(renderer, toOutput, rect);
+    g->DrawGraphic(renderer, at.toOutput, at.rect);
   }
   bool pushed = false;
-  if (mask && rt) {
+  if (at.mask && at.rt) {
+    const Rect& rect = at.rect;
     ConvexPolygon p;
-    p.Add(toOutput.Apply({rect.x, rect.y}));
-    p.Add(toOutput.Apply({rect.xMax(), rect.y}));
-    p.Add(toOutput.Apply({rect.xMax(), rect.yMax()}));
-    p.Add(toOutput.Apply({rect.x, rect.yMax()}));
+    p.Add(at.toOutput.Apply({rect.x, rect.y}));
+    p.Add(at.toOutput.Apply({rect.xMax(), rect.y}));
+    p.Add(at.toOutput.Apply({rect.xMax(), rect.yMax()}));
+    p.Add(at.toOutput.Apply({rect.x, rect.yMax()}));
     p.Normalize();  // a mask of no area keeps its (empty) polygon: nothing inside shows
     maskStack_.push_back(p);
     pushed = true;
   }
   for (size_t i = 0; i < o->childCount(); ++i) DrawObject(renderer, o->child(i));
   if (pushed) maskStack_.pop_back();
+}
+
+void Canvas::PrepareOverlay(Renderer& renderer, std::vector<PreparedWork>& out) {
+  DriveRoot();
+  PrepareObject(renderer, sceneObject(), out);
+}
+
+void Canvas::PrepareObject(Renderer& renderer, SceneObject* o, std::vector<PreparedWork>& out) {
+  Placed at;
+  if (!Place(renderer, o, at)) return;
+  for (size_t i = 0; i < o->componentCount(); ++i)
+    if (Graphic* g = at.Drawn(o->component(i)))
+      out.push_back(
+          {g, [g, toOutput = at.toOutput, rect = at.rect](Renderer& r) { g->PrepareGraphic(r, toOutput, rect); }});
+  for (size_t i = 0; i < o->childCount(); ++i) PrepareObject(renderer, o->child(i), out);
 }
 
 bool Canvas::InsideMasks(Vector2 p, bool inverted) const {

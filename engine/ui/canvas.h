@@ -21,6 +21,7 @@ namespace engine {
 
 class RectTransform;
 class Graphic;
+class Mask;
 
 class CanvasScaler : public Component {
  public:
@@ -77,6 +78,9 @@ class Canvas : public Component, public ScreenOverlay {
 
   int overlayOrder() const override { return sortingOrder_; }
   void DrawOverlay(Renderer& renderer) override;
+  // Puts the root over the screen (as injection does) and appends a piece
+  // of work per graphic a draw would show.
+  void PrepareOverlay(Renderer& renderer, std::vector<PreparedWork>& out) override;
 
   void OnInject(Injector&) override;
   void onCreate() override;
@@ -85,7 +89,19 @@ class Canvas : public Component, public ScreenOverlay {
   static void Describe(Fields<Canvas>& f);
 
  private:
+  // Where the walk of a draw (or its preparation) finds an object.
+  struct Placed {
+    RectTransform* rt = nullptr;
+    const Mask* mask = nullptr;
+    Affine2 toOutput;
+    Rect rect;
+    // The component as a graphic this object draws, else null.
+    Graphic* Drawn(Component* c) const;
+  };
+  // False when the walk passes the object by (inactive, or under its own canvas).
+  bool Place(Renderer& renderer, SceneObject* o, Placed& out);
   void DrawObject(Renderer& renderer, SceneObject* o);
+  void PrepareObject(Renderer& renderer, SceneObject* o, std::vector<PreparedWork>& out);
   void RaycastObject(SceneObject* o, Vector2 p, std::vector<Hit>& out, int& order);
   bool InsideMasks(Vector2 p, bool inverted) const;
   ClipRegion ClipFor(bool inverted);

@@ -111,6 +111,42 @@ TEST_F(CanvasPixels, TextDrawsInsideItsRectWithItsAlignment) {
   EXPECT_GT(minY, 160);  // near the top
 }
 
+TEST_F(CanvasPixels, PreparingLaysOutWhatTheNextDrawShowsSoTheDrawRasterisesNothing) {
+  // A text in a full-canvas rect; `parent` defaults to the canvas.
+  auto addText = [&](const char* name, const char* words, int size, SceneObject* parent) {
+    SceneObject* o = scene->CreateObject(name, parent);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
+    rt->SetSizeDelta({0, 0});
+    auto* text = o->AddComponent<Text>();
+    text->SetText(words);
+    text->SetFontSize(size);
+    text->SetColor({1, 1, 1, 1});
+    return text;
+  };
+  addText("shown", "Ready", 30, canvas->sceneObject());
+  // Transparent (it may fade in): prepared all the same, though not drawn.
+  addText("fading", "Fade", 24, canvas->sceneObject())->SetColor({1, 1, 1, 0});
+  Text* fitted = addText("fitted", "A text far too long for its box", 40, canvas->sceneObject());
+  fitted->SetBestFit(true);
+  fitted->SetMinFontSize(8);
+  SceneObject* hidden = scene->CreateObject("hidden", canvas->sceneObject());
+  hidden->SetActive(false);
+  addText("under a hidden object", "Zzz", 40, hidden);
+
+  std::vector<PreparedWork> work;
+  canvas->PrepareOverlay(*renderer, work);
+  EXPECT_EQ(work.size(), 3u) << "one piece per graphic a draw would reach";
+  for (const PreparedWork& piece : work) piece.run(*renderer);
+  const size_t prepared = renderer->glyphs().glyphCount();
+  EXPECT_GT(prepared, 0u);
+  EXPECT_LT(fitted->drawnFontSize(), 40.0f) << "laid out at its fitted size";
+  Frame();
+  EXPECT_EQ(renderer->glyphs().glyphCount(), prepared) << "the draw found every glyph it needed";
+  EXPECT_GT(Count(0xFFFFFF), 0) << "and drew the texts";
+}
+
 TEST_F(CanvasPixels, HigherCanvasSortingOrderDrawsOnTop) {
   AddImage("below", {0, 0}, {50, 50}, {1, 0, 0, 1});
   SceneObject* root = scene->CreateObject("Top");

@@ -50,6 +50,14 @@ void Image::SetNativeSize() {
 void Image::DrawGraphic(Renderer& renderer, const Affine2& toOutput, const Rect& rect) {
   const Color c = color_ * stateTint_;
   if (c.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
+  renderer.DrawSpriteInRect(sprite_, toOutput, c, DrawnRect(rect));
+}
+
+void Image::PrepareGraphic(Renderer& renderer, const Affine2& toOutput, const Rect& rect) {
+  if (rect.width > 0 && rect.height > 0) renderer.PrepareSpriteInRect(sprite_, toOutput, DrawnRect(rect));
+}
+
+Rect Image::DrawnRect(const Rect& rect) const {
   Rect r = rect;
   if (preserveAspect_ && sprite_ && sprite_->size.x > 0 && sprite_->size.y > 0) {
     const float aspect = sprite_->size.x / sprite_->size.y;
@@ -63,7 +71,7 @@ void Image::DrawGraphic(Renderer& renderer, const Affine2& toOutput, const Rect&
       r.height = h;
     }
   }
-  renderer.DrawSpriteInRect(sprite_, toOutput, c, r);
+  return r;
 }
 
 // ---- Text ----
@@ -122,10 +130,15 @@ float Text::preferredHeight() {
   return measure_.preferredSize().y;
 }
 
+void Text::PrepareGraphic(Renderer& renderer, const Affine2& toOutput, const Rect& rect) {
+  if (text_.empty() || fontSize_ <= 0) return;
+  layout_.Update(renderer.glyphs(), Input(rect, renderer.TextPixelSize(static_cast<float>(fontSize_), toOutput)));
+}
+
 void Text::DrawGraphic(Renderer& renderer, const Affine2& toOutput, const Rect& rect) {
   const Color c = color_ * stateTint_;
   if (text_.empty() || fontSize_ <= 0 || c.a <= 0) return;
-  layout_.Update(renderer.glyphs(), Input(rect, renderer.TextPixelSize(static_cast<float>(fontSize_), toOutput)));
+  PrepareGraphic(renderer, toOutput, rect);
   renderer.DrawText(layout_, toOutput * Affine2::Translation({rect.x, rect.yMax()}), c);
 }
 

@@ -39,6 +39,11 @@ class Graphic : public Component {
   // `toOutput` maps the object's local units to output pixels; `rect` is the
   // RectTransform's rectangle in those units.
   virtual void DrawGraphic(Renderer& renderer, const Affine2& toOutput, const Rect& rect) = 0;
+  // What DrawGraphic would do first, without drawing (a text laid out and
+  // its glyphs rasterised, a sprite tessellated), for a graphic of a scene
+  // that is not drawn yet. Done also while the graphic is transparent, as it
+  // may be fading in.
+  virtual void PrepareGraphic(Renderer& /*renderer*/, const Affine2& /*toOutput*/, const Rect& /*rect*/) {}
 
   static void Describe(Fields<Graphic>& f);
 

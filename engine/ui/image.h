@@ -26,10 +26,13 @@ class Image : public Graphic {
   void SetNativeSize();
 
   void DrawGraphic(Renderer& renderer, const Affine2& toOutput, const Rect& rect) override;
+  void PrepareGraphic(Renderer& renderer, const Affine2& toOutput, const Rect& rect) override;
 
   static void Describe(Fields<Image>& f);
 
  private:
+  // Where the sprite is drawn inside `rect` (narrower or lower to keep its aspect).
+  Rect DrawnRect(const Rect& rect) const;
   std::shared_ptr<const Sprite> sprite_;
   bool preserveAspect_ = false;
 };

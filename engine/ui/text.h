@@ -52,6 +52,7 @@ class Text : public Graphic {
   float preferredHeight();
 
   void DrawGraphic(Renderer& renderer, const Affine2& toOutput, const Rect& rect) override;
+  void PrepareGraphic(Renderer& renderer, const Affine2& toOutput, const Rect& rect) override;
 
   static void Describe(Fields<Text>& f);
 

@@ -153,8 +153,9 @@ void QuorlInstaller::BindSkinLogics(engine::Injector& injector) {
   if (const RifleSaver* saver = injector.TryResolve<RifleSaver>(); saver && saver->rifleDesign)
     entries = std::max(entries, saver->rifleDesign->Count());
   defaultRifleInjector = std::make_unique<DefaultRifleInjector>(scene());
+  // The shared injector looks up its scene objects once, not once per entry.
+  defaultRifleInjector->Initialize();
   rifleInjectors.assign(static_cast<size_t>(entries), defaultRifleInjector.get());
-  for (RifleInjector* entry : rifleInjectors) entry->Initialize();
   injector.Bind<RifleInjectors>(&rifleInjectors);
 }
 
