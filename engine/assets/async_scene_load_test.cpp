@@ -11,6 +11,7 @@
 #include "engine/assets/scene_loader.h"
 #include "engine/assets/test_components.h"
 #include "engine/log/log.h"
+#include "engine/scene/held_scene.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -24,6 +25,20 @@ class Counter : public Component {
   void onCreate() override { ++created; }
   void onFrame() override { ++frames; }
   static void Describe(Fields<Counter>&) {}
+};
+
+// Prepares while held by building a child from a template, as a pool does.
+class Preparer : public Component, public PreparedWhileHeld {
+ public:
+  static inline int prepared = 0;
+  static inline int createdWhenPrepared = -1;
+  void PrepareWhileHeld() override {
+    ++prepared;
+    createdWhenPrepared = Counter::created;
+    const Assets* assets = scene()->engine()->Get<Assets>();
+    InstantiateTemplate(*scene(), assets->registry(), "t/two", sceneObject());
+  }
+  static void Describe(Fields<Preparer>&) {}
 };
 
 // A scene of `roots` roots with two children each, the last child holding
@@ -43,6 +58,7 @@ class AsyncSceneLoadTest : public ::testing::Test {
   AsyncSceneLoadTest() {
     asset_test::RegisterTestComponents(registry);
     registry.Register<Counter>("Counter");
+    registry.Register<Preparer>("Preparer");
     assets = &Assets::Install(engine, "", registry);
     assets->AddSource("scenes/wide.scene.json", WideScene(40));
     assets->AddSource("scenes/tpl.scene.json", R"({"objects": [{"template": "t/one", "name": "FromTemplate"}]})");
@@ -51,6 +67,8 @@ class AsyncSceneLoadTest : public ::testing::Test {
     first = engine.CreateScene("first");
     Counter::created = 0;
     Counter::frames = 0;
+    Preparer::prepared = 0;
+    Preparer::createdWhenPrepared = -1;
   }
 
   // The worker reads on its own thread: frames with a little real time.
@@ -132,6 +150,32 @@ TEST_F(AsyncSceneLoadTest, TheTreeIsBuiltInSlicesInTheSameOrderAsAWholeLoad) {
     ASSERT_EQ(whole->root(i)->childCount(), load->scene()->root(i)->childCount());
     EXPECT_EQ(whole->root(i)->child(1)->name(), load->scene()->root(i)->child(1)->name());
   }
+}
+
+TEST_F(AsyncSceneLoadTest, ComponentsPrepareOnceWhileHeldAndWhatTheyBuildWaitsForTheScene) {
+  assets->AddSource("scenes/prep.scene.json", R"({"objects": [
+      {"name": "On", "components": [{"type": "Preparer"}, {"type": "Counter"}]},
+      {"name": "Off", "active": false, "components": [{"type": "Preparer"}]}]})");
+  AsyncSceneLoad::Options options;
+  options.sliceSeconds = 0;  // one step a frame
+  auto load = AsyncSceneLoad::Start(engine, registry, "scenes/prep.scene.json", options);
+  ASSERT_TRUE(TickUntil([&] { return load->state() == AsyncSceneLoad::State::Built; }));
+  EXPECT_EQ(Preparer::prepared, 2) << "inactive objects prepare too";
+  EXPECT_EQ(Preparer::createdWhenPrepared, 0) << "before anything of the scene runs";
+  EXPECT_EQ(Counter::created, 0) << "what was prepared waits too";
+  EXPECT_EQ(assets->cachedDocumentCount(), 0u) << "released after the preparing";
+  for (int i = 0; i < 5; ++i) engine.Tick(1 / 60.f);
+  EXPECT_EQ(Preparer::prepared, 2) << "once";
+
+  load->SetAllowSceneActivation(true);
+  engine.Tick(1 / 60.f);
+  ASSERT_EQ(load->state(), AsyncSceneLoad::State::Active);
+  EXPECT_EQ(Counter::created, 2) << "the scene's own and the prepared child under the active object";
+  EXPECT_NE(load->scene()->FindPath("/On/Two"), nullptr);
+  EXPECT_NE(load->scene()->FindObjectIncludingInactive("Off")->Find("Two"), nullptr);
+
+  ASSERT_NE(LoadSceneFile(engine, registry, "scenes/prep.scene.json"), nullptr);
+  EXPECT_EQ(Preparer::prepared, 2) << "a scene loaded at once does not prepare";
 }
 
 TEST_F(AsyncSceneLoadTest, ASlowReadKeepsTheFramesGoingAndActivatesWhenDone) {

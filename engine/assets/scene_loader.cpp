@@ -701,6 +701,10 @@ struct SlicedSceneBuild::Impl {
   std::unique_ptr<SceneBuilder> builder;  // until the references resolve
   std::vector<SceneBuilder::WorkItem> work;
   bool resolved = false;
+  // Found once the references resolve; taken from the back. Nothing of the
+  // held scene runs between slices, so they stay valid.
+  std::vector<PreparedWhileHeld*> preparing;
+  bool prepared = false;
 };
 
 SlicedSceneBuild::SlicedSceneBuild(Scene& scene, Assets& assets, const ComponentRegistry& registry,
@@ -712,30 +716,51 @@ SlicedSceneBuild::SlicedSceneBuild(Scene& scene, Assets& assets, const Component
 SlicedSceneBuild::~SlicedSceneBuild() = default;
 
 bool SlicedSceneBuild::Step(double seconds) {
-  if (impl_->resolved) return true;
+  if (impl_->prepared) return true;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point end =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, seconds)));
   do {
-    if (impl_->work.empty()) {
-      // References resolve once the whole tree stands.
-      impl_->builder->Resolve(true);
-      impl_->resolved = true;
-      // What the build kept for its references (the document, merged
-      // templates) goes now, while the scene waits, not in the frame it
-      // comes in; so do the templates it instanced.
-      impl_->builder.reset();
-      impl_->document.reset();
-      impl_->assets.ReleaseDocuments();
-      if (Engine* engine = impl_->scene.engine())
-        if (auto* observer = engine->Get<HeldSceneObserver>()) observer->OnHeldSceneBuilt(impl_->scene);
+    if (!impl_->resolved) {
+      if (impl_->work.empty()) {
+        ResolveReferences();
+      } else {
+        const SceneBuilder::WorkItem item = impl_->work.back();
+        impl_->work.pop_back();
+        impl_->builder->Build(*item.node, item.parent);
+      }
+    } else if (!impl_->preparing.empty()) {
+      PreparedWhileHeld* component = impl_->preparing.back();
+      impl_->preparing.pop_back();
+      component->PrepareWhileHeld();
+    }
+    if (impl_->resolved && impl_->preparing.empty()) {
+      Finish();
       return true;
     }
-    const SceneBuilder::WorkItem item = impl_->work.back();
-    impl_->work.pop_back();
-    impl_->builder->Build(*item.node, item.parent);
   } while (Clock::now() < end);
   return false;
+}
+
+void SlicedSceneBuild::ResolveReferences() {
+  // References resolve once the whole tree stands.
+  impl_->builder->Resolve(true);
+  impl_->resolved = true;
+  // What the build kept for its references (the document, merged templates)
+  // goes now, while the scene waits, not in the frame it comes in.
+  impl_->builder.reset();
+  impl_->document.reset();
+  std::vector<PreparedWhileHeld*> found = impl_->scene.AllComponents<PreparedWhileHeld>(true);
+  // Taken from the back: tree order.
+  impl_->preparing.assign(found.rbegin(), found.rend());
+}
+
+void SlicedSceneBuild::Finish() {
+  impl_->prepared = true;
+  // The templates it instanced, and those its components prepared from.
+  impl_->assets.ReleaseDocuments();
+  if (Engine* engine = impl_->scene.engine())
+    if (auto* observer = engine->Get<HeldSceneObserver>()) observer->OnHeldSceneBuilt(impl_->scene);
 }
 
 const SceneLoadReport& SlicedSceneBuild::report() const { return impl_->report; }

@@ -114,9 +114,10 @@ std::string SceneDocumentName(const Document& document);
 // the same order, with the same ids and errors, as a whole BuildScene. The
 // build on `scene` is opened here and left open: the caller closes it
 // (Scene::EndBuild) when the scene may come to life.
-// Once the tree stands, the parsed documents it was built from are released
-// (Assets::ReleaseDocuments) and the engine's HeldSceneObserver (engine/
-// scene/held_scene.h), if it has one, hears of the scene.
+// Once the tree stands, its PreparedWhileHeld components (engine/scene/
+// held_scene.h) prepare in the following slices, then the parsed documents
+// it was built from are released (Assets::ReleaseDocuments) and the engine's
+// HeldSceneObserver, if it has one, hears of the scene.
 class SlicedSceneBuild {
  public:
   SlicedSceneBuild(Scene& scene, Assets& assets, const ComponentRegistry& registry,
@@ -132,6 +133,9 @@ class SlicedSceneBuild {
   const SceneLoadReport& report() const;
 
  private:
+  void ResolveReferences();
+  void Finish();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -22,4 +22,26 @@ class HeldSceneObserver : public System {
   virtual void OnHeldSceneBuilt(Scene& scene) = 0;
 };
 
+// A component with set-up it can do while its scene is held, so that the
+// scene's first frames need not (a pool making its instances):
+//
+//   class ObjectPool : public engine::Component, public engine::PreparedWhileHeld {
+//     void PrepareWhileHeld() override { Fill(); }
+//   };
+//
+// Called once per component (active or not), on the main thread, in the
+// build's per-frame slices once the tree stands and its references resolve,
+// before the documents it was built from are released. Nothing of the scene
+// has run yet (no injection, onCreate or onEnable) and its build is still
+// open, so whatever it builds waits for the scene's lifecycle like the rest.
+// A scene loaded at once never calls it: the component must do the same work
+// later by itself (at onStart or on first use).
+class PreparedWhileHeld {
+ public:
+  virtual void PrepareWhileHeld() = 0;
+
+ protected:
+  ~PreparedWhileHeld() = default;
+};
+
 }  // namespace engine

@@ -18,8 +18,7 @@ namespace {
 // from the board.
 constexpr float kRestTolerance = 0.05f;
 
-bool CameraAtRest() {
-  const engine::Camera* camera = engine::Camera::main();
+bool AtRest(const engine::Camera* camera) {
   if (!camera) return true;
   const engine::Vector3 p = camera->transform().position();
   return std::fabs(p.x) < kRestTolerance && std::fabs(p.y) < kRestTolerance;
@@ -45,7 +44,18 @@ bool AimHint::ShouldShow() const {
   const AimLine* line = s->GetStatus() == Scope::Status::HorizontalAiming ? s->HorizontalAim()
                         : s->GetStatus() == Scope::Status::VerticalAiming ? s->VerticalAim()
                                                                           : nullptr;
-  return line && line->IsSwaying() && CameraAtRest();
+  return line && line->IsSwaying() && AtRest(MainCamera());
+}
+
+engine::Camera* AimHint::MainCamera() const {
+  // Camera::main walks the cameras (the scenes, headless) each call. The one
+  // it found stays its answer while it is on and marked main (a scene has one
+  // such camera); anything else (gone, off, a fallback) is looked up again.
+  engine::Camera* cached = camera.get();
+  if (cached && cached->isActiveAndEnabled() && cached->isMainCamera()) return cached;
+  cached = engine::Camera::main();
+  camera = cached;
+  return cached;
 }
 
 void AimHint::onLateFrame() {

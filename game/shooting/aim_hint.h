@@ -10,8 +10,9 @@
 #include "engine/scene/ref.h"
 
 namespace engine {
+class Camera;
 class Text;
-}
+}  // namespace engine
 
 namespace quorl {
 
@@ -30,9 +31,12 @@ class AimHint : public engine::Component {
   static void Describe(engine::Fields<AimHint>&) {}
 
  private:
+  engine::Camera* MainCamera() const;
+
   engine::Ref<Game> game;
   engine::Ref<Scope> scope;
   engine::Ref<engine::Text> text;
+  mutable engine::Ref<engine::Camera> camera;  // the main camera when last looked up
 };
 
 }  // namespace quorl

@@ -23,6 +23,8 @@ void ObjectPool::Describe(engine::Fields<ObjectPool>& f) {
 
 void ObjectPool::onStart() { Fill(); }
 
+void ObjectPool::PrepareWhileHeld() { Fill(); }
+
 std::string ObjectPool::PoolName() const { return sceneObject() ? sceneObject()->name() : std::string("?"); }
 
 void ObjectPool::Fill() {

@@ -13,7 +13,9 @@
 // Instances are made by the template loader, so their components get the
 // whole lifecycle (injection, onCreate at their first activation). Filling at
 // onCreate would build objects while the scene load is still creating its own
-// components; onStart comes after the load.
+// components; onStart comes after the load. A scene built in the background
+// fills its pools while it is held (PrepareWhileHeld), before it runs, so
+// its first frames build nothing.
 //
 // Taking and freeing allocate nothing once the pool has grown to its peak.
 #pragma once
@@ -24,6 +26,7 @@
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/held_scene.h"
 #include "engine/scene/ref.h"
 
 namespace engine {
@@ -32,13 +35,14 @@ class SceneObject;
 
 namespace Orvo::Pool {
 
-class ObjectPool : public engine::Component {
+class ObjectPool : public engine::Component, public engine::PreparedWhileHeld {
  public:
   // Authored.
   std::string objectTemplate;  // a template name under assets/templates
   int count = 0;               // instances made before the first take
 
   void onStart() override;
+  void PrepareWhileHeld() override;
 
   // The next free instance at `position` with `rotation` (world), active.
   // Null only when the template cannot be built (logged).

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/assets/assets.h"
+#include "engine/assets/async_scene_load.h"
 #include "engine/log/log.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/register.h"
@@ -176,6 +179,36 @@ TEST(PoolTest, APoolWithATemplateThatCannotBeBuiltHandsOutNothing) {
   PoolContainer* c = w.LoadContainer(PoolWorld::PoolObject("Dust", "fx/none", 2));
   EXPECT_EQ(c->GetObject("Dust"), nullptr);
   EXPECT_TRUE(engine::Log::Contains("[ Pool ]"));
+}
+
+TEST(PoolTest, ASceneBuiltInTheBackgroundFillsItsPoolsBeforeItRuns) {
+  PoolWorld w;
+  engine::Assets* assets = w.world->engine().Get<engine::Assets>();
+  assets->AddSource("scenes/pooled.scene.json",
+                    R"({"objects": [{"name": "***PoolContainer", "components": [{"type": "PoolContainer"}],
+                        "children": [)" +
+                        PoolWorld::PoolObject("Holes", "fx/hole", 3) + "," +
+                        PoolWorld::PoolObject("Dust", "fx/dust", 2) + "]}]}");
+  auto load = engine::AsyncSceneLoad::Start(w.world->engine(), w.registry, "scenes/pooled.scene.json");
+  ASSERT_TRUE(w.world->StepUntil([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the worker reads on its own thread
+    return load->state() == engine::AsyncSceneLoad::State::Built;
+  }));
+  EXPECT_EQ(assets->cachedDocumentCount(), 0u) << "the templates go once the pools are filled";
+
+  load->SetAllowSceneActivation(true);
+  w.world->Step(2);
+  ASSERT_EQ(load->state(), engine::AsyncSceneLoad::State::Active);
+  PoolContainer* c = PoolWorld::Container(load->scene(), "***PoolContainer");
+  ASSERT_NE(c, nullptr);
+  ASSERT_NE(c->GetPool("Holes"), nullptr);
+  EXPECT_EQ(c->GetPool("Holes")->Size(), 3);
+  EXPECT_EQ(c->GetPool("Dust")->Size(), 2);
+  EXPECT_EQ(c->GetPool("Dust")->ActiveCount(), 0);
+  EXPECT_EQ(assets->cachedDocumentCount(), 0u) << "no template read again once the scene runs";
+  ASSERT_NE(c->GetObject("Dust"), nullptr);
+  EXPECT_NE(c->GetObject("Dust")->GetComponent<ParticlePlayer>(), nullptr)
+      << "a prepared instance comes to life at its first take";
 }
 
 // The graceful stop: emission ends at once, the effect stays visible while
