@@ -15,6 +15,13 @@
 // history entry) as the back key. Sound: the device opens at the first tap,
 // as browsers let pages sound only after a gesture.
 //
+// A lost WebGL context (a phone putting the page in the background, a GPU
+// reset) pauses the game as a hidden page does; restored, the renderer and
+// its textures are made again and play goes on; when that fails the page
+// draws on in software on a fresh canvas. The log's lines reach the console
+// by level: info as console.info, warnings as console.warn, errors as
+// console.error.
+//
 // Arguments: the desktop's options (the page passes its URL query as
 // --name value pairs) plus the page's own:
 //   --draw webgl|software   how frames reach the canvas (default software;
@@ -32,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/autoplay.h"
@@ -110,6 +118,7 @@ struct Page {
   std::vector<uint8_t> pixels;  // the software path's frame, R G B A
   uint64_t commitsSynced = 0;
   bool hidden = false;
+  bool contextLost = false;  // the canvas's WebGL context, until restored
   bool over = false;
   bool soundAsked = false;
   bool botConnected = false;
@@ -129,6 +138,17 @@ EM_JS(void, PageStoreNow, (), { Module.quorlStoreNow(); });
 EM_JS(void, PageStarted, (), { Module.quorlStarted(); });
 EM_JS(void, PageEnded, (int code, int quit), { Module.quorlEnded(code, quit); });
 EM_JS(void, PageFrameShown, (), { Module.quorlFrameShown(); });
+EM_JS(void, PageFreshCanvas, (), { Module.quorlFreshCanvas(); });
+// Levels as LogLevel: 2 warning, 3 error, below them info.
+EM_JS(void, PageConsole, (int level, const char* text, int length), {
+  console[level >= 3 ? 'error' : level == 2 ? 'warn' : 'info'](UTF8ToString(text, length));
+});
+
+// The log's console lines, each level to its console method (the page's
+// stderr would make them all warnings).
+void WriteToConsole(engine::LogLevel level, std::string_view line) {
+  PageConsole(static_cast<int>(level), line.data(), static_cast<int>(line.size()));
+}
 
 engine::Engine& Eng() { return thePage->session->engine(); }
 
@@ -289,8 +309,46 @@ bool PlayFrame() {
   return true;
 }
 
+// ---- pauses: the page hidden, its drawing lost ----
+
+bool Paused() { return thePage->hidden || thePage->contextLost; }
+
+// The game hears one pause while the page is hidden or its WebGL context
+// lost, and one resume once neither holds. Pausing plays the frame in which
+// the game hears it, commits the prefs and has the page store them at once
+// (a synchronous copy beside IndexedDB's write, which a closing page may
+// drop): nothing after that frame is lost.
+void PauseChanged(bool wasPaused) {
+  if (Paused() == wasPaused) return;
+  Push(engine::PlatformEvent::Kind::AppPause, {}, 0, Paused());
+  if (!Paused()) return;
+  PlayFrame();
+  engine::Prefs::Save();
+  SyncPrefsIfCommitted();
+  PageStoreNow();
+}
+
+// The WebGL context is back: the renderer and its textures are made again
+// (which drops every html5 handler on the canvas: the page's are set again).
+// When that fails, the canvas keeps a context that cannot draw, so a fresh
+// one takes its place and the software path draws into it.
+void RestoreDrawing() {
+  engine::Renderer& renderer = thePage->session->renderer();
+  if (!renderer.ResetDevice()) {
+    PageFreshCanvas();
+    if (!renderer.SwitchToSoftware()) {
+      engine::Log::Error(
+          "[ Web ] the WebGL context could not be restored, nor a software frame made; nothing is drawn");
+      return;
+    }
+    thePage->options.draw = DrawPath::Software;
+    engine::Log::Warning("[ Web ] the WebGL context could not be restored; drawing in software");
+  }
+  ListenToThePage();
+}
+
 void OnAnimationFrame() {
-  if (thePage->options.lockstep || thePage->hidden) return;
+  if (thePage->options.lockstep || Paused()) return;
   PlayFrame();
 }
 
@@ -321,6 +379,7 @@ bool StartRun(std::vector<std::string> args) {
     systems.render.backend = draw == DrawPath::WebGL ? engine::RenderBackend::Window : engine::RenderBackend::Software;
     systems.audioOptions.deferDevice = true;
   };
+  engine::Log::SetConsoleWriter(WriteToConsole);
   int code = 0;
   thePage->session = RunSession::Start(options, host, code);
   if (!thePage->session) return false;
@@ -343,20 +402,25 @@ EMSCRIPTEN_KEEPALIVE void quorl_web_back() {
   if (thePage && !thePage->over) quorl::app::Push(engine::PlatformEvent::Kind::Back);
 }
 
-// The page was hidden (or is being closed) or shown again. Hidden, the game
-// hears the pause in one more frame, the prefs are committed and the page
-// stores them at once (a synchronous copy beside IndexedDB's write, which a
-// closing page may drop): nothing after that frame is lost. No frames run
-// while hidden.
+// The page was hidden (or is being closed) or shown again: a pause (see
+// PauseChanged). No frames run while hidden.
 EMSCRIPTEN_KEEPALIVE void quorl_web_visibility(int hidden) {
   if (!thePage || thePage->over || thePage->hidden == (hidden != 0)) return;
+  const bool wasPaused = quorl::app::Paused();
   thePage->hidden = hidden != 0;
-  quorl::app::Push(engine::PlatformEvent::Kind::AppPause, {}, 0, thePage->hidden);
-  if (!thePage->hidden) return;
-  quorl::app::PlayFrame();
-  engine::Prefs::Save();
-  quorl::app::SyncPrefsIfCommitted();
-  quorl::app::PageStoreNow();
+  quorl::app::PauseChanged(wasPaused);
+}
+
+// The canvas's WebGL context was lost (1) or restored (0): a pause until it
+// is back and drawing again. No frames run while it is lost.
+EMSCRIPTEN_KEEPALIVE void quorl_web_context(int lost) {
+  auto* page = thePage.get();
+  if (!page || page->over || page->options.draw != quorl::app::DrawPath::WebGL || page->contextLost == (lost != 0))
+    return;
+  const bool wasPaused = quorl::app::Paused();
+  page->contextLost = lost != 0;
+  if (!page->contextLost) quorl::app::RestoreDrawing();
+  quorl::app::PauseChanged(wasPaused);
 }
 
 // Lockstep (tests): plays up to `frames` frames, stopping after a frame in

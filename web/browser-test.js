@@ -9,7 +9,9 @@
 // desktop's), reads the canvas, reloads at once and reads the stored stage:
 // it advanced. Then the faults: a stored database that is not one is moved
 // aside and the game starts fresh; a browser without WebGL or without audio
-// still plays. Any console error fails the test.
+// still plays; a lost WebGL context pauses the game and, restored, it draws
+// as before (or in software when the context cannot be made again). Any
+// console error fails the test, and so does a warning at a normal start.
 //
 //   web/browser-test.js [build/web] [--screenshot docs/screenshots/web.png] [--figures]
 'use strict';
@@ -256,6 +258,50 @@ function readCanvas(tab) {
   })()`);
 }
 
+// The canvas's pixels, every 7th, R G B (a frame played first, as readCanvas).
+function canvasPixels(tab) {
+  return tab.eval(`(() => {
+    Module._quorl_web_step(1);
+    const c = Module.canvas;
+    const copy = document.createElement('canvas');
+    copy.width = c.width; copy.height = c.height;
+    const g = copy.getContext('2d');
+    g.drawImage(c, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const out = [];
+    for (let i = 0; i < d.length; i += 4 * 7) out.push(d[i], d[i + 1], d[i + 2]);
+    return out;
+  })()`);
+}
+
+// The share of sampled pixels that differ by more than a little in a channel.
+function pixelsChanged(a, b) {
+  if (a.length !== b.length) return 1;
+  let changed = 0;
+  for (let i = 0; i < a.length; i += 3)
+    if (Math.abs(a[i] - b[i]) > 24 || Math.abs(a[i + 1] - b[i + 1]) > 24 || Math.abs(a[i + 2] - b[i + 2]) > 24) ++changed;
+  return changed / (a.length / 3);
+}
+
+// Loses the canvas's WebGL context (WEBGL_lose_context), runs `whileLost`,
+// then restores it; resolves once the page has heard both.
+function loseAndRestoreContext(tab, whileLost = '') {
+  return tab.eval(`(async () => {
+    const ext = GLctx.getExtension('WEBGL_lose_context');
+    if (!ext) throw new Error('no WEBGL_lose_context');
+    const heard = (type) => new Promise((resolve) => Module.canvas.addEventListener(type, resolve, { once: true }));
+    const lost = heard('webglcontextlost');
+    ext.loseContext();
+    await lost;
+    // Out of the event's dispatch: a restore asked for inside it is refused.
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    ${whileLost}
+    const restored = heard('webglcontextrestored');
+    ext.restoreContext();
+    await restored;
+  })()`);
+}
+
 function checkDrawn(picture, when) {
   if (picture.lit < 0.3 || picture.colours < 8) fail(`the canvas is not drawn ${when}: ${JSON.stringify(picture)}`);
 }
@@ -281,6 +327,7 @@ async function progressSurvivesAReload(base, draw, { dropWrites = false } = {}) 
     const played = await playFirstStage(tab);
     log(`${draw}: tutorial and stage ${played.from} played with ${played.taps} tap(s) in ${played.frames} frames: at stage ${played.to}`);
     tab.checkNoErrors('while playing');
+    if (draw === 'webgl') await aLostContextComesBack(tab, played.to);
     // At once, in the frames' wake: what the last frames saved is written as the page goes.
     await tab.reload();
     await tab.waitForStart();
@@ -295,6 +342,77 @@ async function progressSurvivesAReload(base, draw, { dropWrites = false } = {}) 
     checkDrawn(await readCanvas(tab), `after the reload (${draw})`);
     if (screenshotPath && draw === 'webgl') await saveScreenshot(tab, screenshotPath);
     tab.checkNoErrors('after the reload');
+  });
+}
+
+// The WebGL context lost and restored mid-game: the renderer makes its
+// textures again, the game draws as before (two frames on) and keeps its
+// progress, with nothing on the console but Chrome's own line.
+async function aLostContextComesBack(tab, stage) {
+  await tab.step(60);
+  const before = await canvasPixels(tab);
+  await loseAndRestoreContext(tab);
+  const after = await canvasPixels(tab);
+  const changed = pixelsChanged(before, after);
+  if (changed > 0.03) fail(`after the WebGL context came back ${(changed * 100).toFixed(1)}% of the canvas differs from before`);
+  checkDrawn(await readCanvas(tab), 'after the WebGL context came back');
+  if ((await tab.pref('currentStage')) !== stage) fail('the stage changed while the WebGL context was lost');
+  if ((await tab.eval('Module.quorlDraw')) !== 'webgl') fail('the page left WebGL after the context came back');
+  if (screenshotPath) await saveScreenshot(tab, screenshotPath.replace(/\.png$/, '-restored.png'));
+  tab.checkNoErrors('after the WebGL context came back');
+  log(`webgl: the context lost and restored, ${(changed * 100).toFixed(2)}% of the canvas differs two frames on, still at stage ${stage}`);
+}
+
+// A WebGL context that cannot be made again (the page's getContext finds
+// none after the loss): the page draws on in software, on a fresh canvas,
+// with one console line; no frames run while the context is lost.
+async function aContextThatCannotComeBackFallsBackToSoftware(base) {
+  const noMoreWebGL = `(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      if (window.quorlNoMoreWebGL && /webgl/.test(type)) return null;
+      return getContext.call(this, type, ...rest);
+    };
+  })();`;
+  await inTab(WEBGL_FLAGS, { beforeLoad: noMoreWebGL }, async (tab) => {
+    await tab.navigate(`${base}/index.html?draw=webgl&seed=3`);
+    await tab.waitForStart();
+    await sleep(1500);
+    const frames = () => tab.eval('JSON.parse(UTF8ToString(Module._quorl_web_stats())).frames');
+    let whileLost = 0;
+    await loseAndRestoreContext(tab, `window.quorlNoMoreWebGL = true;
+      const lostAt = JSON.parse(UTF8ToString(Module._quorl_web_stats())).frames;
+      await new Promise((r) => setTimeout(r, 500));
+      window.quorlFramesWhileLost = JSON.parse(UTF8ToString(Module._quorl_web_stats())).frames - lostAt;`);
+    whileLost = await tab.eval('window.quorlFramesWhileLost');
+    if (whileLost !== 0) fail(`${whileLost} frames ran while the WebGL context was lost`);
+    const resumedAt = await frames();
+    await sleep(500);
+    if (!((await frames()) > resumedAt)) fail('no frames run after the fallback to software');
+    if ((await tab.eval('Module.quorlDraw')) !== 'software') fail('the page did not fall back to software');
+    checkDrawn(await readCanvas(tab), 'in software after the WebGL context was lost for good');
+    const lines = tab.console.filter((l) => /WebGL context/.test(l));
+    if (lines.length !== 1) fail(`not exactly one console line about the fallback:\n  ${lines.join('\n  ')}`);
+    tab.checkNoErrors('after the fallback to software');
+    log(`a WebGL context that cannot come back: no frames while lost, then software ("${lines[0]}")`);
+  });
+}
+
+// The one warning a normal start gives, by design: the publisher SDK tells
+// whoever integrates it that it carries no analytics tracker.
+const EXPECTED_WARNINGS = [/The SDK has no analytics tracker in this build/];
+
+// A normal start warns of nothing else: the log's info lines are the console's info.
+async function aNormalStartWarnsOfNothing(base) {
+  await inTab(WEBGL_FLAGS, {}, async (tab) => {
+    await tab.navigate(`${base}/index.html?seed=3&fixed-dt=${STEP}&lockstep`);
+    await tab.waitForStart();
+    await tab.step(240);
+    const warnings = tab.console.filter((l) => /^warning:/.test(l) && !EXPECTED_WARNINGS.some((w) => w.test(l)));
+    if (warnings.length) fail(`a normal start warns:\n  ${warnings.join('\n  ')}`);
+    if (!tab.console.some((l) => /^info: /.test(l))) fail('no info line of the log reached the console');
+    tab.checkNoErrors('at a normal start');
+    log(`a normal start: ${tab.console.filter((l) => /^info: /.test(l)).length} info line(s), no warning`);
   });
 }
 
@@ -325,6 +443,10 @@ async function aCorruptStoreIsMovedAside(base) {
     if (!files.some((f) => f.startsWith('prefs.sqlite3.corrupt-'))) fail(`the corrupt store was not moved aside: ${files.join(' ')}`);
     if ((await tab.pref('currentStage')) > 1) fail('a corrupt store did not start the game fresh');
     checkDrawn(await readCanvas(tab), 'on a fresh store');
+    // The one error the console shows: the store moved aside.
+    const movedAside = tab.errors.filter((e) => /could not be read .*moved it aside/.test(e));
+    if (movedAside.length !== 1) fail(`not one console error says the store was moved aside: ${tab.errors.join(' | ')}`);
+    tab.errors = tab.errors.filter((e) => !movedAside.includes(e));
     tab.checkNoErrors('on a corrupt store');
     log(`a corrupt store is moved aside (${files.filter((f) => f.includes('corrupt')).join(' ')}) and the game starts fresh`);
   });
@@ -403,6 +525,8 @@ async function playsWithoutWebGLOrAudio(base) {
     if (!/no WebGL in this browser/.test(lines)) fail('no console line says the page draws without WebGL');
     const soundLines = tab.console.filter((l) => /sound|audio/i.test(l));
     if (soundLines.length !== 1) fail(`not exactly one console line about the missing sound:\n  ${soundLines.join('\n  ')}`);
+    // That line is the audio system's error; nothing else is.
+    tab.errors = tab.errors.filter((e) => !/cannot open the audio device/.test(e));
     tab.checkNoErrors('without WebGL and audio');
     log(`plays without WebGL and audio ("${soundLines[0]}")`);
   });
@@ -490,7 +614,9 @@ async function main() {
       await loading(base, option('--shots') && path.join(option('--shots'), 'web-loading.png'));
       return;
     }
+    await aNormalStartWarnsOfNothing(base);
     await progressSurvivesAReload(base, 'webgl');
+    await aContextThatCannotComeBackFallsBackToSoftware(base);
     await progressSurvivesAReload(base, 'software');
     await progressSurvivesAReload(base, 'software', { dropWrites: true });
     await aCorruptStoreIsMovedAside(base);

@@ -1,6 +1,7 @@
 // The page's side of quorl (app/web_main.cpp): the run's arguments from the
 // URL, the stored progress on IndexedDB, the software path's frames into the
-// canvas, the browser's back button and the page being hidden or closed.
+// canvas, the browser's back button, the page being hidden or closed and the
+// canvas's WebGL context lost and restored.
 
 // ?seed=3&fixed-dt=0.016667&autoplay becomes --seed 3 --fixed-dt 0.016667 --autoplay.
 Module['arguments'] = (function () {
@@ -221,8 +222,33 @@ Module['quorlStarted'] = function () {
     entryMade = true;
     history.pushState({ quorl: true }, '');
   }
-  canvas.addEventListener('pointerdown', makeEntry);
-  canvas.addEventListener('touchstart', makeEntry, { passive: true });
+  function listenToCanvas(target) {
+    target.addEventListener('pointerdown', makeEntry);
+    target.addEventListener('touchstart', makeEntry, { passive: true });
+  }
+  listenToCanvas(canvas);
+  // A lost WebGL context (a phone putting the page away, a GPU reset): the
+  // game pauses; preventDefault asks the browser to restore the context,
+  // and restored, the game makes its textures again and plays on.
+  canvas.addEventListener('webglcontextlost', function (event) {
+    event.preventDefault();
+    if (!Module['quorlOver']) Module['_quorl_web_context'](1);
+  });
+  canvas.addEventListener('webglcontextrestored', function () {
+    if (!Module['quorlOver']) Module['_quorl_web_context'](0);
+  });
+  // The context could not be made again: a canvas without one takes the
+  // place of the old (a canvas keeps its first kind of context) and the
+  // software path draws into it.
+  Module['quorlFreshCanvas'] = function () {
+    var old = Module['canvas'];
+    var fresh = old.cloneNode(false);
+    old.parentNode.replaceChild(fresh, old);
+    Module['canvas'] = fresh;
+    Module['quorlDraw'] = 'software';
+    listenToCanvas(fresh);
+    fresh.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  };
   window.addEventListener('popstate', function () {
     if (!entryMade || Module['quorlOver']) return;
     Module['_quorl_web_back']();

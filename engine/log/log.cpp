@@ -15,6 +15,7 @@ struct LogState {
   size_t fileBytes = 0;  // size of the file being written
   size_t maxFileBytes = Log::kDefaultMaxFileBytes;
   LogLevel stderrLevel = LogLevel::Info;
+  Log::ConsoleWriter console = nullptr;
 };
 
 void OpenFile(LogState& s) {
@@ -50,7 +51,9 @@ void Log::Write(LogLevel level, std::string_view line) {
   std::lock_guard lock(s.mutex);
   s.lines.emplace_back(line);
   if (s.lines.size() > kKeptLines) s.lines.pop_front();
-  if (level >= s.stderrLevel) {
+  if (level >= s.stderrLevel && s.console) {
+    s.console(level, line);
+  } else if (level >= s.stderrLevel) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
   }
@@ -84,6 +87,12 @@ void Log::SetStderrLevel(LogLevel level) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.stderrLevel = level;
+}
+
+void Log::SetConsoleWriter(ConsoleWriter writer) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.console = writer;
 }
 
 std::vector<std::string> Log::Lines() {

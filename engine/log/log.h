@@ -47,6 +47,11 @@ class Log {
   static void SetFile(const std::string& path, size_t maxBytes = kDefaultMaxFileBytes);
   // Lines below this level are not written to stderr (they are still kept).
   static void SetStderrLevel(LogLevel level);
+  // Takes the lines stderr would get, with their level (a browser page hands
+  // each level to its own console method; its stderr is all warnings).
+  // Called under the log's lock: it must not log. Null: stderr again.
+  using ConsoleWriter = void (*)(LogLevel level, std::string_view line);
+  static void SetConsoleWriter(ConsoleWriter writer);
 
   // Lines kept in memory for tests and the headless summary (the last 4096).
   static std::vector<std::string> Lines();

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -52,6 +54,29 @@ TEST(LogFile, IsRotatedAtItsCapKeepingOnePreviousFile) {
   EXPECT_LE(fs::file_size(path), 1000u);
   EXPECT_NE(ReadText(path).find("after relaunch"), std::string::npos);
   fs::remove_all(dir);
+}
+
+// A console writer gets stderr's lines with their levels, below the stderr
+// level none; without one they go to stderr again.
+std::vector<std::pair<LogLevel, std::string>> consoleLines;
+
+TEST(LogConsole, GetsEachLineAtOrAboveTheStderrLevelWithItsLevel) {
+  consoleLines.clear();
+  Log::SetConsoleWriter([](LogLevel level, std::string_view line) { consoleLines.emplace_back(level, line); });
+  Log::SetStderrLevel(LogLevel::Info);
+  Log::Debug("console debug");
+  Log::Info("console info");
+  Log::Warning("console warning");
+  Log::Error("console error");
+  Log::SetStderrLevel(LogLevel::Warning);
+  Log::Info("console info below the level");
+  Log::SetConsoleWriter(nullptr);
+  Log::SetStderrLevel(LogLevel::Info);
+  Log::Error("console error to stderr");
+  const std::vector<std::pair<LogLevel, std::string>> expected = {
+      {LogLevel::Info, "console info"}, {LogLevel::Warning, "console warning"}, {LogLevel::Error, "console error"}};
+  EXPECT_EQ(consoleLines, expected);
+  EXPECT_TRUE(Log::Contains("console info below the level"));  // still kept
 }
 
 TEST(LogValue, LongValuesAreCutOnACharacterBoundaryWithTheirLength) {

@@ -69,13 +69,10 @@ void Renderer::DrawIfOnDemand() {
 }
 
 Renderer::~Renderer() {
-  glyphs_.ReleaseTextures();
+  ReleaseWindowRenderer();
   for (auto& [path, image] : images_) {
-    if (image.texture) SDL_DestroyTexture(image.texture);
     if (image.surface) SDL_FreeSurface(image.surface);
   }
-  if (whiteTexture_) SDL_DestroyTexture(whiteTexture_);
-  if (sdl_) SDL_DestroyRenderer(sdl_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -83,24 +80,29 @@ Renderer::~Renderer() {
 
 bool Renderer::CreateBackend() {
   if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG)) Log::Warningf("[ Render ] PNG support unavailable: {}", IMG_GetError());
-  if (options_.backend == RenderBackend::Software) {
-    // Drawn by our own rasteriser (software_raster.h), no SDL renderer.
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface_) return false;
-    raster_.SetTarget(surface_);
-    return true;
-  } else {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    videoInit_ = true;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) return false;
-    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl_) {
-      Log::Warningf("[ Render ] no accelerated renderer ({}); using software", SDL_GetError());
-      sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
+  if (options_.backend == RenderBackend::Software) return CreateSurface();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  videoInit_ = true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                             options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) return false;
+  return CreateWindowRenderer(true);
+}
+
+bool Renderer::CreateSurface() {
+  // Drawn by our own rasteriser (software_raster.h), no SDL renderer.
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface_) return false;
+  raster_.SetTarget(surface_);
+  return true;
+}
+
+bool Renderer::CreateWindowRenderer(bool allowSoftware) {
+  sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!sdl_ && allowSoftware) {
+    Log::Warningf("[ Render ] no accelerated renderer ({}); using software", SDL_GetError());
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!sdl_) return false;
   // Untextured geometry is opaque (see EmitTriangle): no blending needed.
@@ -112,6 +114,44 @@ bool Renderer::CreateBackend() {
     SDL_SetTextureBlendMode(whiteTexture_, SDL_BLENDMODE_BLEND);
   }
   return true;
+}
+
+void Renderer::ReleaseWindowRenderer() {
+  glyphs_.ReleaseTextures();
+  // Images that failed to load stay as they are (their error is logged once).
+  std::erase_if(images_, [](auto& entry) {
+    if (!entry.second.texture) return false;
+    SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
+  if (whiteTexture_) SDL_DestroyTexture(whiteTexture_);
+  whiteTexture_ = nullptr;
+  batchVertices_.clear();
+  batchIndices_.clear();
+  batchSource_ = {};
+  if (sdl_) SDL_DestroyRenderer(sdl_);
+  sdl_ = nullptr;
+}
+
+bool Renderer::ResetDevice() {
+  if (!window_) return false;
+  ReleaseWindowRenderer();
+  const bool made = CreateWindowRenderer(false);
+  // Info: the caller says what it does instead.
+  if (!made) Log::Infof("[ Render ] the graphics device could not be made again: {}", SDL_GetError());
+  ComputeViewport();
+  return made;
+}
+
+bool Renderer::SwitchToSoftware() {
+  if (surface_) return true;
+  ReleaseWindowRenderer();
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  options_.backend = RenderBackend::Software;
+  const bool made = CreateSurface();
+  ComputeViewport();
+  return made;
 }
 
 void Renderer::SetScreenSize(int width, int height) {

@@ -86,6 +86,16 @@ class Renderer final : public System {
   // False when the back end could not be created (the renderer then draws nothing).
   bool hasOutput() const { return sdl_ != nullptr || surface_ != nullptr; }
 
+  // The window's graphics device was lost and is back (a browser's WebGL
+  // context restored): the SDL renderer and every texture are made again;
+  // images are decoded again at their next draw, glyph pages uploaded from
+  // their kept bitmaps. False, with a log line, when no accelerated renderer
+  // can be made (the window back end then draws nothing: SwitchToSoftware).
+  bool ResetDevice();
+  // Draws on with the software back end at the window's size, the window
+  // closed (no graphics device to be had). False when no surface is made.
+  bool SwitchToSoftware();
+
   // The logical screen, in pixels.
   int screenWidth() const { return screenW_; }
   int screenHeight() const { return screenH_; }
@@ -212,6 +222,12 @@ class Renderer final : public System {
   };
 
   bool CreateBackend();
+  bool CreateSurface();
+  // The window's SDL renderer and its white texture; `allowSoftware`: SDL's
+  // own software renderer when no accelerated one is made.
+  bool CreateWindowRenderer(bool allowSoftware);
+  // Every texture and the SDL renderer go; bitmaps and decoded surfaces stay.
+  void ReleaseWindowRenderer();
   // Room for a frame's batches and draw lists, once there is an output.
   void ReserveFrameBuffers();
   // Draws the current frame unless every frame is drawn anyway.

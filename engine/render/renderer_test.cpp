@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_test_fixture.h"
@@ -420,6 +421,39 @@ TEST(RendererWindow, OpensAWindowAndTurnsItsEventsIntoPlatformEvents) {
   PumpPlatformEvents(e);
   e.Tick(0.016f);
   EXPECT_TRUE(e.quitRequested());
+}
+
+// A lost graphics device (a browser's WebGL context): made again when it can
+// be, else the frames go on in software, drawn as before. The dummy video
+// driver has no accelerated renderer, so the reset fails as a browser's
+// would that cannot restore its context.
+TEST(RendererWindow, ADeviceThatCannotBeMadeAgainFallsBackToSoftwareAndDrawsTheSame) {
+  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  Engine e;
+  Renderer& r = InstallRenderer(e, RenderBackend::Window);
+  ASSERT_TRUE(r.hasOutput());
+  Scene* s = e.CreateScene("device");
+  s->CreateObject("cam")->AddComponent<Camera>()->SetBackgroundColor({0, 0, 1, 1});
+  s->CreateObject("square")->AddComponent<SpriteRenderer>()->SetSprite(MakeRectSprite("square", {1, 1}, {1, 0, 0, 1}));
+  const auto centreAndCorner = [&] { return std::pair{r.ReadScreenPixel({540, 960}), r.ReadScreenPixel({20, 20})}; };
+  e.Tick(0.016f);
+  const auto before = centreAndCorner();
+  EXPECT_EQ(before.first, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(before.second, (Color{0, 0, 1, 1}));
+
+  Log::ClearLines();
+  EXPECT_FALSE(r.ResetDevice());
+  EXPECT_TRUE(Log::Contains("the graphics device could not be made again"));
+  EXPECT_FALSE(r.hasOutput());
+  e.Tick(0.016f);  // nothing to draw with: the frame goes on without drawing
+
+  ASSERT_TRUE(r.SwitchToSoftware());
+  EXPECT_EQ(r.backend(), RenderBackend::Software);
+  ASSERT_TRUE(r.hasOutput());
+  e.Tick(0.016f);
+  EXPECT_EQ(centreAndCorner(), before);
+  EXPECT_EQ(r.screenWidth(), 1080);
+  EXPECT_EQ(r.screenHeight(), 1920);
 }
 
 TEST(RendererScreenshot, SavesTheFrameAsPng) {
