@@ -236,11 +236,9 @@ async function playFirstStage(tab) {
   fail('the first stage was not cleared within two minutes of game time');
 }
 
-// How much of the canvas is drawn: the share of pixels that are not black,
-// and the colours seen. A frame is played in the same task, so a WebGL
-// canvas still holds it.
-function readCanvas(tab) {
-  return tab.eval(`(() => {
+// In the page: plays a frame, then copies the canvas's pixels into d (RGBA).
+// The frame is played in the same task, so a WebGL canvas still holds it.
+const COPY_CANVAS = `
     Module._quorl_web_step(1);
     const c = Module.canvas;
     const copy = document.createElement('canvas');
@@ -248,7 +246,12 @@ function readCanvas(tab) {
     const g = copy.getContext('2d');
     g.drawImage(c, 0, 0);
     const d = g.getImageData(0, 0, c.width, c.height).data;
-    let lit = 0, sum = 0; const colours = new Set();
+`;
+
+// How much of the canvas is drawn: the share of pixels that are not black,
+// and the colours seen.
+function readCanvas(tab) {
+  return tab.eval(`(() => {${COPY_CANVAS}    let lit = 0, sum = 0; const colours = new Set();
     for (let i = 0; i < d.length; i += 4 * 7) {
       if (d[i] + d[i + 1] + d[i + 2] > 30) ++lit;
       sum += d[i] + d[i + 1] + d[i + 2];
@@ -260,15 +263,7 @@ function readCanvas(tab) {
 
 // The canvas's pixels, every 7th, R G B (a frame played first, as readCanvas).
 function canvasPixels(tab) {
-  return tab.eval(`(() => {
-    Module._quorl_web_step(1);
-    const c = Module.canvas;
-    const copy = document.createElement('canvas');
-    copy.width = c.width; copy.height = c.height;
-    const g = copy.getContext('2d');
-    g.drawImage(c, 0, 0);
-    const d = g.getImageData(0, 0, c.width, c.height).data;
-    const out = [];
+  return tab.eval(`(() => {${COPY_CANVAS}    const out = [];
     for (let i = 0; i < d.length; i += 4 * 7) out.push(d[i], d[i + 1], d[i + 2]);
     return out;
   })()`);
