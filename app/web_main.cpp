@@ -223,7 +223,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
 }
 
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
-  if (e->repeat || thePage->over || std::string(e->key) != "Escape") return EM_FALSE;
+  if (e->repeat || thePage->over || std::string_view(e->key) != "Escape") return EM_FALSE;
   Push(engine::PlatformEvent::Kind::Back);
   return EM_TRUE;
 }
@@ -385,7 +385,7 @@ bool StartRun(std::vector<std::string> args) {
   if (!thePage->session) return false;
   // The console shows warnings and errors; the rest is in /tmp/quorl.log.
   engine::Log::SetStderrLevel(engine::LogLevel::Warning);
-  thePage->commitsSynced = Eng().Get<engine::PrefsStore>() ? Eng().Get<engine::PrefsStore>()->commitCount() : 0;
+  if (auto* store = Eng().Get<engine::PrefsStore>()) thePage->commitsSynced = store->commitCount();
   ListenToThePage();
   return true;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "engine/render/camera.h"
 #include "engine/render/renderer_component.h"
@@ -16,9 +17,10 @@ RenderWarmup::RenderWarmup(Renderer& renderer, double budgetSeconds) : renderer_
 
 RenderWarmup& RenderWarmup::Install(Engine& engine, Renderer& renderer, double budgetSeconds) {
   if (auto* existing = dynamic_cast<RenderWarmup*>(engine.Get<HeldSceneObserver>())) return *existing;
-  auto* warmup = new RenderWarmup(renderer, budgetSeconds);
-  engine.Add(std::unique_ptr<HeldSceneObserver>(warmup));
-  return *warmup;
+  auto warmup = std::make_unique<RenderWarmup>(renderer, budgetSeconds);
+  RenderWarmup& kept = *warmup;
+  engine.Add(std::unique_ptr<HeldSceneObserver>(std::move(warmup)));
+  return kept;
 }
 
 void RenderWarmup::OnHeldSceneBuilt(Scene& scene) {
